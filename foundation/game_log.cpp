@@ -1,0 +1,9 @@
+#include "foundation/game_log.h"
+
+namespace tumble {
+
+void GameLog::Write(LogLevel level, std::string_view color, std::string_view text, const Object* context) {
+    Log::Write(level, fmt::format("<color={0}>{1}:</color> {2}", color, LogTag, text), context);
+}
+
+}  // namespace tumble

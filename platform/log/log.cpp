@@ -1,0 +1,99 @@
+#include "platform/log/log.h"
+
+#include <algorithm>
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/core/object.h"
+
+namespace tumble {
+namespace {
+
+struct LogState {
+    std::vector<LogSink*> sinks;
+    bool consoleEnabled = true;
+    std::shared_ptr<spdlog::logger> console;
+
+    spdlog::logger& Console() {
+        if (!console) {
+            console = spdlog::stderr_color_mt("tumble");
+            console->set_pattern("[%^%l%$] %v");
+            console->set_level(spdlog::level::trace);
+        }
+        return *console;
+    }
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+std::string_view ToString(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "Info";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Error: return "Error";
+    }
+    return "Unknown";
+}
+
+void Log::Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
+void Log::Warning(std::string_view text, const Object* context) { Write(LogLevel::Warning, text, context); }
+void Log::Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
+
+void Log::Write(LogLevel level, std::string_view text, const Object* context) {
+    LogState& state = State();
+    LogEntry entry{level, std::string(text), Ref<Object>(const_cast<Object*>(context))};
+    if (state.consoleEnabled) {
+        std::string line = context ? fmt::format("{} [{}]", text, context->ToString()) : std::string(text);
+        switch (level) {
+            case LogLevel::Info: state.Console().info(line); break;
+            case LogLevel::Warning: state.Console().warn(line); break;
+            case LogLevel::Error: state.Console().error(line); break;
+        }
+    }
+    // A sink may remove itself while writing; walk a copy.
+    std::vector<LogSink*> sinks = state.sinks;
+    for (LogSink* sink : sinks) sink->Write(entry);
+}
+
+void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+
+void Log::RemoveSink(LogSink* sink) {
+    auto& sinks = State().sinks;
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+bool Log::ConsoleEnabled() { return State().consoleEnabled; }
+
+LogCapture::LogCapture() { Log::AddSink(this); }
+LogCapture::~LogCapture() { Log::RemoveSink(this); }
+
+void LogCapture::Write(const LogEntry& entry) { entries_.push_back(entry); }
+
+std::vector<std::string> LogCapture::Lines() const {
+    std::vector<std::string> lines;
+    for (const auto& e : entries_) lines.push_back(e.text);
+    return lines;
+}
+
+std::vector<std::string> LogCapture::Lines(LogLevel level) const {
+    std::vector<std::string> lines;
+    for (const auto& e : entries_)
+        if (e.level == level) lines.push_back(e.text);
+    return lines;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+size_t LogCapture::Count(std::string_view text) const {
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; }));
+}
+
+}  // namespace tumble

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/enum_traits.h"
+#include "platform/core/object.h"
+#include "platform/math/math.h"
+
+namespace tumble {
+
+// The text forms of values as the game's log lines and widgets show them. One spelling for each kind:
+//   strings as they are; bool "True"/"False"; integers in plain decimal;
+//   float/double: the shortest text that reads back to the same value ("1", "0.1", "1E+20" style is not
+//   used: "1e+20"), "NaN", "Infinity", "-Infinity";
+//   Vector2/3: "(x, y)" / "(x, y, z)" with two decimals each;
+//   objects: their ToString(); a null object pointer "null"; enums: the enumerator's name.
+std::string TextForm(std::string_view text);
+inline std::string TextForm(const std::string& text) { return text; }
+inline std::string TextForm(const char* text) { return text ? std::string(text) : std::string(); }
+std::string TextForm(bool value);
+std::string TextForm(int64_t value);
+std::string TextForm(uint64_t value);
+inline std::string TextForm(int32_t value) { return TextForm(static_cast<int64_t>(value)); }
+inline std::string TextForm(uint32_t value) { return TextForm(static_cast<uint64_t>(value)); }
+std::string TextForm(float value);
+std::string TextForm(double value);
+std::string TextForm(const Vector2& value);
+std::string TextForm(const Vector3& value);
+std::string TextForm(const Object* object);
+inline std::string TextForm(const Object& object) { return object.ToString(); }
+template <typename E>
+    requires std::is_enum_v<E>
+std::string TextForm(E value) {
+    return std::string(EnumName(value));
+}
+template <typename T>
+    requires std::is_base_of_v<Object, T>
+std::string TextForm(const T* object) {
+    return TextForm(static_cast<const Object*>(object));
+}
+
+// Fixed decimals ("F2"): rounds half away from zero, as the displays expect ("0.125" -> "0.13").
+std::string FormatFixed(double value, int decimals);
+
+// At least `digits` digits, the sign outside them ("D2": -1 -> "-01").
+std::string FormatDigits(int64_t value, int digits);
+
+// Composite formatting with positional placeholders: "{0}-{1}". A placeholder may carry a format: "{1:F2}"
+// (fixed decimals) or "{0:D2}" (minimum digits), applied to the numeric argument's text. "{{" and "}}" are
+// literal braces. A placeholder past the end of the arguments throws std::invalid_argument.
+std::string FormatComposite(std::string_view format, const std::vector<std::string>& arguments);
+
+}  // namespace tumble
