@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  nlohmann-json3-dev libglm-dev libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev
+  nlohmann-json3-dev libglm-dev libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
