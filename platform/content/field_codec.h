@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -36,6 +37,8 @@ template <typename T>
 struct HasCustomCodec<std::vector<T>> : std::true_type {};
 template <typename T>
 struct HasCustomCodec<std::unique_ptr<T>> : std::true_type {};
+template <typename T, typename L>
+struct HasCustomCodec<std::map<std::string, T, L>> : std::true_type {};
 template <glm::length_t N>
 struct HasCustomCodec<glm::vec<N, float, glm::defaultp>> : std::true_type {};
 template <>
@@ -331,6 +334,28 @@ struct FieldCodec<std::vector<T>> {
             d.resize(s.size());
             for (size_t i = 0; i < s.size(); ++i) FieldCodec<T>::Copy(s[i], d[i], c);
         }
+    }
+};
+
+// Dictionaries by name: a JSON object from key to value.
+template <typename T, typename L>
+struct FieldCodec<std::map<std::string, T, L>> {
+    static void Read(const Json& j, std::map<std::string, T, L>& out, LoadContext& c) {
+        if (!j.is_object()) c.Fail("expected an object, found " + detail::JsonKind(j));
+        out.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            LoadContext::Scope s(c, it.key());
+            FieldCodec<T>::Read(it.value(), out[it.key()], c);  // map nodes keep their addresses
+        }
+    }
+    static Json Write(const std::map<std::string, T, L>& m) {
+        Json o = Json::object();
+        for (const auto& [k, v] : m) o[k] = FieldCodec<T>::Write(v);
+        return o;
+    }
+    static void Copy(const std::map<std::string, T, L>& s, std::map<std::string, T, L>& d, CloneContext& c) {
+        d.clear();
+        for (const auto& [k, v] : s) FieldCodec<T>::Copy(v, d[k], c);
     }
 };
 
