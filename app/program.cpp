@@ -46,8 +46,8 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     std::string content = options.content.string();
     std::string prefs;
     app.add_option("--content", content, "content root (default: content)");
-    app.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
-    app.add_option("--dt", options.dt, "seconds per frame")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "frames to run")->check(CLI::Range(0, 100000000));
+    app.add_option("--dt", options.dt, "seconds per frame")->check(CLI::Range(0.0001, 1.0));
     app.add_option("--prefs", prefs, "preference file (default: the user's data folder)");
     app.add_option("--seed", options.seed, "random seed");
     std::vector<const char*> argv;

@@ -30,7 +30,10 @@ void ReadRecordFields(const TypeInfo& type, void* exact, const Json& json, LoadC
         LoadContext::Scope scope(context, it.key());
         const TypeInfo* owner = nullptr;
         const FieldInfo* field = type.FindField(it.key(), &owner);
-        if (!field) context.Fail(fmt::format("{} has no field '{}'", type.name, it.key()));
+        if (!field) {
+            if (context.ignoreUnknownFields) continue;
+            context.Fail(fmt::format("{} has no field '{}'", type.name, it.key()));
+        }
         field->read(FieldTarget{type.CastRecord(exact, *owner), nullptr}, it.value(), context);
     }
 }

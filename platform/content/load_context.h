@@ -21,6 +21,8 @@ public:
     LoadContext(std::string file, ResourceCache* resources);
 
     const std::string& File() const { return file_; }
+    // Members that no field takes are skipped instead of failing (for stored data written by other versions).
+    bool ignoreUnknownFields = false;
     std::string Location() const;  // JSON pointer of the value being read
     [[noreturn]] void Fail(std::string_view message) const;
 

@@ -1,0 +1,88 @@
+#include "app/program.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace tumble {
+namespace {
+
+namespace fs = std::filesystem;
+
+ProgramResult RunTumble(std::vector<std::string> args, std::string& out, std::string& err) {
+    args.insert(args.begin(), "tumble");
+    std::ostringstream o, e;
+    ProgramOptions options;
+    ProgramResult result = ProgramResult::Ok;
+    if (ParseProgramOptions(args, options, result, o, e)) result = RunProgram(options, o, e);
+    out = o.str();
+    err = e.str();
+    return result;
+}
+
+class Program : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("tumble-program-" + std::to_string(::getpid()));
+    std::string prefs = (dir / "prefs.sqlite3").string();
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path MakeContent(const std::string& project, const std::string& scene) {
+        fs::path root = dir / "content";
+        fs::create_directories(root / "Scenes");
+        std::ofstream(root / "project.json") << project;
+        std::ofstream(root / "Scenes" / "Default.json") << scene;
+        return root;
+    }
+};
+
+TEST_F(Program, BootsTheDemoContentAndReportsWhatRan) {
+    std::string out, err;
+    ProgramResult result = RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--frames", "30", "--prefs", prefs}, out, err);
+    EXPECT_EQ(result, ProgramResult::Ok) << err;
+    EXPECT_NE(out.find("loaded scene 0 \"Default\" (Scenes/Default)"), std::string::npos) << out;
+    EXPECT_NE(out.find("Ran 30 frames: 0.50 s of game time"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 0 errors"), std::string::npos) << out;
+}
+
+TEST_F(Program, BadContentExitsWithTheFileAndThePlace) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})",
+                                R"({"nodes": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
+    std::string out, err;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--prefs", prefs}, out, err), ProgramResult::BadContent);
+    EXPECT_NE(err.find("Default.json: at /nodes/0/components/0/type: unknown class 'NoSuchThing'"),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(Program, AMissingStartSceneOrProjectIsBadContent) {
+    fs::path root = MakeContent(R"({"scenes": []})", "{}");
+    std::string out, err;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--prefs", prefs}, out, err), ProgramResult::BadContent);
+    EXPECT_NE(err.find("no scene has the build index 0"), std::string::npos) << err;
+    std::ofstream(root / "project.json") << R"({"scenes": ["Scenes/Default"], "colour": 1})";
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--prefs", prefs}, out, err), ProgramResult::BadContent);
+    EXPECT_NE(err.find("project.json: at /colour: unknown member"), std::string::npos) << err;
+}
+
+TEST_F(Program, BadArgumentsAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expectedPart;
+    };
+    for (const Case& c : std::vector<Case>{{{"--frames", "many"}, "--frames"},
+                                           {{"--frames", "-1"}, "--frames"},
+                                           {{"--bogus"}, "bogus"},
+                                           {{"--content", (dir / "missing").string()}, "is not a folder"}}) {
+        std::string out, err;
+        EXPECT_EQ(RunTumble(c.args, out, err), ProgramResult::BadArguments);
+        EXPECT_NE(err.find(c.expectedPart), std::string::npos) << err;
+    }
+}
+
+}  // namespace
+}  // namespace tumble
