@@ -7,6 +7,9 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 
+// The replaced operators pair malloc with free on purpose; g++ cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 // Counts global allocations, so a benchmark can show that a path allocates nothing.
@@ -76,6 +79,34 @@ void BM_FrameOfIdleComponents(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfIdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tumble
+
+namespace tumble {
+namespace {
+
+class Ticking : public Component {
+public:
+    int ticks = 0;
+
+protected:
+    void OnFrame() override { ++ticks; }
+};
+
+// The same frame where every component overrides its frame hook: the cost of one hook call each.
+void BM_FrameOfTickingComponents(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    SceneNode* root = SceneNode::Create("root");
+    for (int64_t i = 0; i < state.range(0); ++i) SceneNode::Create("n", root)->AddComponent<Ticking>();
+    engine.Frame(1.0f / 60.0f);
+    for (auto _ : state) engine.Frame(1.0f / 60.0f);
+    state.counters["ns/component"] = benchmark::Counter(
+        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameOfTickingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tumble

@@ -85,13 +85,47 @@ void Engine::RunFrames(int32_t count, float dt) {
     for (int32_t i = 0; i < count; ++i) Frame(dt);
 }
 
+// Which frame hooks a component's class overrides. g++ can read the function a virtual call would reach
+// (a bound member function pointer); elsewhere every hook counts as overridden.
+uint8_t Engine::HookMaskOf(Component& component) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+    using Fn = void (*)(Component*);
+    static Component plain;
+    auto differs = [&](void (Component::*hook)()) {
+        return reinterpret_cast<Fn>(component.*hook) != reinterpret_cast<Fn>(plain.*hook);
+    };
+    return static_cast<uint8_t>((differs(&Component::OnPhysicsStep) ? kPhysicsHook : 0) |
+                                (differs(&Component::OnFrame) ? kFrameHook : 0) |
+                                (differs(&Component::OnAfterFrame) ? kAfterFrameHook : 0));
+#pragma GCC diagnostic pop
+#else
+    (void)component;
+    return kPhysicsHook | kFrameHook | kAfterFrameHook;
+#endif
+}
+
+void Engine::GoLive(Component& component) {
+    component.liveIndex_ = static_cast<int32_t>(live_.size());
+    live_.push_back({&component, HookMaskOf(component), component.started_});
+}
+
+void Engine::LeaveLive(Component& component) {
+    live_[static_cast<size_t>(component.liveIndex_)].component = nullptr;
+    component.liveIndex_ = -1;
+    ++liveHoles_;
+}
+
 template <auto Hook>
-void Engine::RunPass(const char* name) {
+void Engine::RunPass(uint8_t hook, const char* name) {
     // Components that go live during the pass are appended and have not started: they wait a frame.
     size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
-        if (!c || !c->started_) continue;
+        const LiveEntry& entry = live_[i];
+        if (!(entry.hooks & hook) || !entry.started || !entry.component) continue;
+        Component* c = entry.component;
         detail::Lifecycle::Call(*c, name, [c] { (c->*Hook)(); });
     }
 }
@@ -106,6 +140,7 @@ void Engine::RunStartPass() {
             c->pendingStart_ = false;
             if (c->started_ || !c->live_) continue;  // disabled before its start: it starts when live again
             c->started_ = true;
+            live_[static_cast<size_t>(c->liveIndex_)].started = true;
             detail::Lifecycle::Call(*c, "OnStart", [c] { c->OnStart(); });
         }
     }
@@ -132,7 +167,7 @@ void Engine::Frame(float dt) {
     while (step > 0 && time_.fixedAccumulator + 1e-9 >= step) {
         time_.fixedAccumulator -= step;
         time_.inFixedStep = true;
-        RunPass<&Component::OnPhysicsStep>("OnPhysicsStep");
+        RunPass<&Component::OnPhysicsStep>(kPhysicsHook, "OnPhysicsStep");
         for (auto& [type, module] : modules_) module->StepPhysics(static_cast<float>(step));
         time_.inFixedStep = false;
         ++time_.fixedStepsThisFrame;
@@ -140,7 +175,7 @@ void Engine::Frame(float dt) {
 
     // 3. Starts, then the frame hooks.
     RunStartPass();
-    RunPass<&Component::OnFrame>("OnFrame");
+    RunPass<&Component::OnFrame>(kFrameHook, "OnFrame");
 
     // 4. Delayed calls, timed destroys and tasks.
     RunDelayedCalls();
@@ -150,7 +185,7 @@ void Engine::Frame(float dt) {
     for (auto& [type, module] : modules_) module->Animate(static_cast<float>(time_.deltaTime));
 
     // 6. After-frame hooks.
-    RunPass<&Component::OnAfterFrame>("OnAfterFrame");
+    RunPass<&Component::OnAfterFrame>(kAfterFrameHook, "OnAfterFrame");
 
     // 7. End of frame.
     for (auto& [type, module] : modules_) module->EndFrame();
@@ -416,10 +451,10 @@ void Engine::AdvanceSceneLoad() {
 void Engine::CompactLive() {
     if (liveHoles_ == 0) return;
     size_t out = 0;
-    for (Component* c : live_) {
-        if (!c) continue;
-        c->liveIndex_ = static_cast<int32_t>(out);
-        live_[out++] = c;
+    for (const LiveEntry& entry : live_) {
+        if (!entry.component) continue;
+        entry.component->liveIndex_ = static_cast<int32_t>(out);
+        live_[out++] = entry;
     }
     live_.resize(out);
     liveHoles_ = 0;

@@ -122,7 +122,7 @@ private:
     };
 
     template <auto Hook>
-    void RunPass(const char* name);
+    void RunPass(uint8_t hook, const char* name);
     void RunStartPass();
     void RunDelayedCalls();
     void RunDeferredDestroys();
@@ -145,7 +145,18 @@ private:
     std::unique_ptr<Scene> survivors_;
     TaskScheduler tasks_;
 
-    std::vector<Component*> live_;  // enabled components on active nodes, in the order they went live
+    // Enabled components on active nodes, in the order they went live; a pass skips entries whose class does
+    // not override its hook without touching the component.
+    struct LiveEntry {
+        Component* component;
+        uint8_t hooks;  // kPhysicsHook | kFrameHook | kAfterFrameHook
+        bool started;
+    };
+    static constexpr uint8_t kPhysicsHook = 1, kFrameHook = 2, kAfterFrameHook = 4;
+    static uint8_t HookMaskOf(Component& component);
+    void GoLive(Component& component);
+    void LeaveLive(Component& component);
+    std::vector<LiveEntry> live_;
     size_t liveHoles_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> destroyQueue_;

@@ -59,8 +59,7 @@ void Lifecycle::Update(Component& component) {
     bool want = node.activeInHierarchy_ && component.enabled_ && !component.destroying_;
     if (want && !component.live_) {
         component.live_ = true;
-        component.liveIndex_ = static_cast<int32_t>(engine.live_.size());
-        engine.live_.push_back(&component);
+        engine.GoLive(component);
         if (!component.started_ && !component.pendingStart_) {
             component.pendingStart_ = true;
             engine.pendingStart_.emplace_back(&component);
@@ -68,9 +67,7 @@ void Lifecycle::Update(Component& component) {
         Call(component, "OnEnable", [&] { component.OnEnable(); });
     } else if (!want && component.live_) {
         component.live_ = false;
-        engine.live_[static_cast<size_t>(component.liveIndex_)] = nullptr;
-        component.liveIndex_ = -1;
-        ++engine.liveHoles_;
+        engine.LeaveLive(component);
         Call(component, "OnDisable", [&] { component.OnDisable(); });
     }
 }
@@ -81,9 +78,7 @@ void Lifecycle::DestroyNow(Component& component) {
     component.destroying_ = true;
     if (component.live_) {
         component.live_ = false;
-        engine.live_[static_cast<size_t>(component.liveIndex_)] = nullptr;
-        component.liveIndex_ = -1;
-        ++engine.liveHoles_;
+        engine.LeaveLive(component);
         Call(component, "OnDisable", [&] { component.OnDisable(); });
     }
     engine.Tasks().StopOwnedBy(component);
@@ -120,9 +115,7 @@ void Lifecycle::DestroyNow(SceneNode& root) {
         c.destroying_ = true;
         if (c.live_) {
             c.live_ = false;
-            engine.live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
-            c.liveIndex_ = -1;
-            ++engine.liveHoles_;
+            engine.LeaveLive(c);
             Call(c, "OnDisable", [&] { c.OnDisable(); });
         }
         engine.Tasks().StopOwnedBy(c);

@@ -183,6 +183,32 @@ TEST_F(Lifecycle, AFailingHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(Calls().begin(), Calls().end(), "b.OnFrame"), Calls().end());
 }
 
+// Each class overrides a different subset of the frame hooks; a subclass inherits its base's overrides.
+struct OnlyFrame : Component {
+    int frames = 0;
+
+protected:
+    void OnFrame() override { ++frames; }
+};
+struct OnlyAfterFrame : Component {
+    int afterFrames = 0;
+
+protected:
+    void OnAfterFrame() override { ++afterFrames; }
+};
+struct InheritsFrame : OnlyFrame {};
+
+TEST_F(Lifecycle, EachFrameHookReachesTheClassesThatOverrideIt) {
+    SceneNode* node = SceneNode::Create("n");
+    auto* frame = node->AddComponent<OnlyFrame>();
+    auto* after = node->AddComponent<OnlyAfterFrame>();
+    auto* inherited = node->AddComponent<InheritsFrame>();
+    engine.RunFrames(3, 0.02f);
+    EXPECT_EQ(frame->frames, 3);
+    EXPECT_EQ(after->afterFrames, 3);
+    EXPECT_EQ(inherited->frames, 3);
+}
+
 TEST(LifecycleShutdown, EngineShutdownTearsDownEveryScene) {
     Calls().clear();
     {
