@@ -41,6 +41,7 @@ struct MethodInfo {
     bool takesArgument = false;
     std::string argumentType;  // the parameter's type name, for error texts
     std::function<void(Object& self, const Json* argument)> call;  // throws ContentError on a bad argument
+    std::function<std::string(const Json& argument)> checkArgument;  // "" when the argument converts
 };
 
 // The runtime description of a class: its names, base, factory, fields and callable methods. Registered

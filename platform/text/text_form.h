@@ -44,7 +44,10 @@ std::string TextForm(const T* object) {
     return TextForm(static_cast<const Object*>(object));
 }
 
-// Fixed decimals ("F2"): rounds half away from zero, as the displays expect ("0.125" -> "0.13").
+// Fixed decimals ("F2"): rounds half away from zero, as the displays expect ("0.125" -> "0.13"). The tie is
+// judged on the double's exact value, so 1.005 (really 1.00499...) gives "1.00". A negative value keeps its
+// sign even when it rounds to zero ("-0.00"); non-finite values read as in TextForm. Negative decimals throw
+// std::invalid_argument.
 std::string FormatFixed(double value, int decimals);
 
 // At least `digits` digits, the sign outside them ("D2": -1 -> "-01").
@@ -52,7 +55,9 @@ std::string FormatDigits(int64_t value, int digits);
 
 // Composite formatting with positional placeholders: "{0}-{1}". A placeholder may carry a format: "{1:F2}"
 // (fixed decimals) or "{0:D2}" (minimum digits), applied to the numeric argument's text. "{{" and "}}" are
-// literal braces. A placeholder past the end of the arguments throws std::invalid_argument.
+// literal braces. "F" alone means "F2", "D" alone no padding. A placeholder past the end of the arguments, a
+// malformed or unclosed placeholder, a lone '}', an unknown format or an argument that is not a number for its
+// format throws std::invalid_argument naming the placeholder.
 std::string FormatComposite(std::string_view format, const std::vector<std::string>& arguments);
 
 }  // namespace tumble

@@ -1,0 +1,105 @@
+#include "app/program.h"
+
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "platform/content/content_error.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+
+namespace tumble {
+namespace {
+
+// Counts the log's lines per level for the report.
+class LogTally : public LogSink {
+public:
+    LogTally() { Log::AddSink(this); }
+    ~LogTally() override { Log::RemoveSink(this); }
+    void Write(const LogEntry& entry) override { ++counts[static_cast<size_t>(entry.level)]; }
+    size_t counts[3] = {0, 0, 0};
+};
+
+struct NodeCount {
+    size_t nodes = 0;
+    size_t components = 0;
+};
+
+void CountNodes(const SceneNode& node, NodeCount& count) {
+    ++count.nodes;
+    count.components += node.ComponentCount();
+    for (size_t i = 0; i < node.ChildCount(); ++i) CountNodes(*node.Child(i), count);
+}
+
+NodeCount CountScene(const Scene& scene) {
+    NodeCount count;
+    for (size_t i = 0; i < scene.RootCount(); ++i) CountNodes(*scene.Root(i), count);
+    return count;
+}
+
+}  // namespace
+
+bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, ProgramResult& result,
+                         std::ostream& out, std::ostream& err) {
+    CLI::App app{"tumble: boots the demo game from its content and plays it headless"};
+    std::string content = options.content.string();
+    std::string prefs;
+    app.add_option("--content", content, "content root (default: content)");
+    app.add_option("--frames", options.frames, "frames to run")->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", options.dt, "seconds per frame")->check(CLI::PositiveNumber);
+    app.add_option("--prefs", prefs, "preference file (default: the user's data folder)");
+    app.add_option("--seed", options.seed, "random seed");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        result = ProgramResult::Ok;
+        return false;
+    } catch (const CLI::ParseError& e) {
+        err << "tumble: " << e.what() << "\n";
+        result = ProgramResult::BadArguments;
+        return false;
+    }
+    options.content = content;
+    options.prefs = prefs;
+    return true;
+}
+
+ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+    if (!std::filesystem::is_directory(options.content)) {
+        err << "tumble: the content root '" << options.content.string() << "' is not a folder\n";
+        return ProgramResult::BadArguments;
+    }
+    LogTally tally;
+    EngineSettings settings;
+    settings.contentRoot = options.content;
+    settings.prefsFile = options.prefs;
+    settings.randomSeed = options.seed;
+    try {
+        Engine engine(settings);
+        engine.LoadScene(0);
+        const Scene& start = engine.ActiveScene();
+        NodeCount atStart = CountScene(start);
+        out << fmt::format("Booted {} and loaded scene {} \"{}\" ({}): {} nodes, {} components\n",
+                           options.content.string(), start.BuildIndex(), start.Name(), start.Path(), atStart.nodes,
+                           atStart.components);
+        engine.RunFrames(options.frames, options.dt);
+        NodeCount active = CountScene(engine.ActiveScene());
+        NodeCount kept = CountScene(engine.SurvivorScene());
+        out << fmt::format("Ran {} frames: {:.2f} s of game time, {} tasks running\n", options.frames,
+                           engine.Time().time, engine.Tasks().Count());
+        out << fmt::format("Now in scene \"{}\": {} nodes, {} components; {} nodes survive scene loads\n",
+                           engine.ActiveScene().Name(), active.nodes, active.components, kept.nodes);
+    } catch (const ContentError& e) {
+        err << "tumble: bad content: " << e.what() << "\n";
+        return ProgramResult::BadContent;
+    }
+    out << fmt::format("Log: {} information, {} warnings, {} errors\n", tally.counts[0], tally.counts[1],
+                       tally.counts[2]);
+    return tally.counts[2] > 0 ? ProgramResult::ErrorsLogged : ProgramResult::Ok;
+}
+
+}  // namespace tumble

@@ -1,0 +1,81 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/event.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+
+namespace {
+
+// Counts global allocations, so a benchmark can show that a path allocates nothing.
+size_t allocations = 0;
+
+}  // namespace
+
+void* operator new(size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace tumble {
+namespace {
+
+struct Listener {
+    int hits = 0;
+    void Hit(int v) { hits += v; }
+};
+
+// Raising an event whose handler list has not changed since the last raise.
+void BM_EventRaise(benchmark::State& state) {
+    std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
+    Event<int> event;
+    for (Listener& l : listeners) event.Add(Delegate<void(int)>::Bind<&Listener::Hit>(&l));
+    event.Invoke(1);
+    size_t before = allocations;
+    for (auto _ : state) event.Invoke(1);
+    state.counters["allocations"] = static_cast<double>(allocations - before);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    benchmark::DoNotOptimize(listeners.front().hits);
+}
+BENCHMARK(BM_EventRaise)->Arg(1)->Arg(8)->Arg(64);
+
+// The same with a handler added and removed between raises: the copy-on-write path.
+void BM_EventRaiseAfterChange(benchmark::State& state) {
+    Listener a, b;
+    Event<int> event;
+    event.Add(Delegate<void(int)>::Bind<&Listener::Hit>(&a));
+    auto extra = Delegate<void(int)>::Bind<&Listener::Hit>(&b);
+    for (auto _ : state) {
+        event.Add(extra);
+        event.Invoke(1);
+        event.Remove(extra);
+    }
+}
+BENCHMARK(BM_EventRaiseAfterChange);
+
+class Idle : public Component {};
+
+// One engine frame with N enabled components that do nothing: the runtime's per-component overhead.
+void BM_FrameOfIdleComponents(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    SceneNode* root = SceneNode::Create("root");
+    for (int64_t i = 0; i < state.range(0); ++i) SceneNode::Create("n", root)->AddComponent<Idle>();
+    engine.Frame(1.0f / 60.0f);
+    size_t before = allocations;
+    for (auto _ : state) engine.Frame(1.0f / 60.0f);
+    state.counters["allocations/frame"] =
+        benchmark::Counter(static_cast<double>(allocations - before) / static_cast<double>(state.iterations()));
+    state.counters["ns/component"] = benchmark::Counter(
+        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameOfIdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tumble

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/content_error.h"
+#include "platform/core/type_info.h"
+
+namespace tumble {
+
+class Object;
+class ResourceCache;
+
+// The state of one file being read: where the reader is (for error texts), the ids declared in the file,
+// and references waiting for the whole file to be read.
+class LoadContext {
+public:
+    LoadContext(std::string file, ResourceCache* resources);
+
+    const std::string& File() const { return file_; }
+    std::string Location() const;  // JSON pointer of the value being read
+    [[noreturn]] void Fail(std::string_view message) const;
+
+    // Enters a member or an element while it lives (for Location()).
+    class Scope {
+    public:
+        Scope(LoadContext& context, std::string_view key);
+        Scope(LoadContext& context, size_t index);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        LoadContext& context_;
+    };
+
+    // Ids declared by nodes and components of this file; a duplicate is an error.
+    void DeclareId(const std::string& id, Object* object);
+    // Resolves an in-file reference once the file is read: `assign` gets the object with that id (or the
+    // first component of class `componentType` on it, when given) and returns an error text or "".
+    void DeferReference(std::string id, std::string componentType, std::function<std::string(Object*)> assign);
+    // Work that needs every reference resolved (method lookups of wired actions).
+    void DeferCheck(std::function<void()> check);
+    void ResolveDeferred();
+
+    // Loads another resource (an asset or a template) for an {"asset": path} reference; fails if missing.
+    Object* LoadResource(std::string_view path);
+    ResourceCache* Resources() const { return resources_; }
+
+private:
+    struct Pending {
+        std::string id;
+        std::string componentType;
+        std::string location;
+        std::function<std::string(Object*)> assign;
+    };
+    struct Check {
+        std::string location;
+        std::function<void()> run;
+    };
+
+    std::string file_;
+    ResourceCache* resources_;
+    std::vector<std::string> path_;
+    std::map<std::string, Object*, std::less<>> ids_;
+    std::vector<Pending> pending_;
+    std::vector<Check> checks_;
+};
+
+// The state of one Instantiate: originals mapped to their copies, so references inside the copied tree
+// point into the copy.
+class CloneContext {
+public:
+    void Map(const Object* original, Object* copy) { copies_[original] = copy; }
+    // The copy of `original` if it is inside the copied tree, else the original itself.
+    Object* Remap(Object* original) const {
+        auto it = copies_.find(original);
+        return it == copies_.end() ? original : it->second;
+    }
+
+private:
+    std::map<const Object*, Object*> copies_;
+};
+
+}  // namespace tumble

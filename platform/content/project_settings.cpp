@@ -1,0 +1,110 @@
+#include "platform/content/project_settings.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "platform/content/content_error.h"
+#include "platform/engine/engine.h"
+
+namespace tumble {
+
+ProjectSettings::ProjectSettings() {
+    layerNames[0] = "Default";
+    layerNames[1] = "TransparentFX";
+    layerNames[2] = "Ignore Raycast";
+    layerNames[4] = "Water";
+    layerNames[5] = "UI";
+}
+
+ProjectSettings ProjectSettings::FromJson(const Json& json, const std::string& file) {
+    auto fail = [&](const std::string& where, const std::string& message) {
+        throw ContentError(file, where, message);
+    };
+    if (!json.is_object()) fail("", "expected an object with \"layers\", \"tags\" and \"scenes\"");
+    ProjectSettings settings;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        if (key == "layers") {
+            if (!value.is_object()) fail("/layers", "expected an object from layer number to name");
+            for (auto layer = value.begin(); layer != value.end(); ++layer) {
+                std::string where = "/layers/" + layer.key();
+                int32_t index = -1;
+                try {
+                    size_t used = 0;
+                    index = std::stoi(layer.key(), &used);
+                    if (used != layer.key().size()) index = -1;
+                } catch (const std::exception&) {
+                    index = -1;
+                }
+                if (index < 0 || index > 31) fail(where, "a layer number is 0 to 31");
+                if (!layer.value().is_string() || layer.value().get<std::string>().empty())
+                    fail(where, "expected a layer name");
+                settings.layerNames[static_cast<size_t>(index)] = layer.value().get<std::string>();
+            }
+        } else if (key == "tags" || key == "scenes") {
+            if (!value.is_array()) fail("/" + key, "expected an array of strings");
+            auto& list = key == "tags" ? settings.tags : settings.scenes;
+            for (size_t i = 0; i < value.size(); ++i) {
+                if (!value[i].is_string() || value[i].get<std::string>().empty())
+                    fail(fmt::format("/{}/{}", key, i), "expected a non-empty string");
+                list.push_back(value[i].get<std::string>());
+            }
+        } else {
+            fail("/" + key, "unknown member (expected \"layers\", \"tags\" or \"scenes\")");
+        }
+    }
+    return settings;
+}
+
+ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string(), "", "cannot be read");
+    Json json;
+    try {
+        json = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        throw ContentError(file.string(), "", fmt::format("is not valid JSON ({})", e.what()));
+    }
+    return FromJson(json, file.string());
+}
+
+int32_t ProjectSettings::NameToLayer(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (size_t i = 0; i < layerNames.size(); ++i)
+        if (layerNames[i] == name) return static_cast<int32_t>(i);
+    return -1;
+}
+
+const std::string& ProjectSettings::LayerToName(int32_t layer) const {
+    static const std::string none;
+    if (layer < 0 || layer > 31) return none;
+    return layerNames[static_cast<size_t>(layer)];
+}
+
+bool ProjectSettings::IsTagDefined(std::string_view tag) const {
+    if (tag == "Untagged" || tags.empty()) return true;
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+int32_t ProjectSettings::BuildIndexOf(std::string_view scenePath) const {
+    auto it = std::find(scenes.begin(), scenes.end(), scenePath);
+    return it == scenes.end() ? -1 : static_cast<int32_t>(it - scenes.begin());
+}
+
+LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {
+    int32_t bits = 0;
+    for (std::string_view name : layerNames) {
+        int32_t layer = NameToLayer(name);
+        if (layer >= 0) bits |= static_cast<int32_t>(1u << layer);
+    }
+    return LayerMask(bits);
+}
+
+int32_t LayerMask::NameToLayer(std::string_view name) { return Engine::Current().Project().NameToLayer(name); }
+
+std::string LayerMask::LayerToName(int32_t layer) { return Engine::Current().Project().LayerToName(layer); }
+
+}  // namespace tumble

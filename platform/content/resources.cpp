@@ -1,0 +1,192 @@
+#include "platform/content/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "platform/content/content_error.h"
+#include "platform/content/content_loader.h"
+#include "platform/content/load_context.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene_node.h"
+
+namespace tumble {
+
+namespace fs = std::filesystem;
+
+ResourceCache::ResourceCache(fs::path root) : root_(std::move(root)) {}
+
+ResourceCache::~ResourceCache() = default;
+
+std::string ResourceCache::CheckPath(std::string_view path) const {
+    auto refuse = [&](std::string_view why) {
+        throw ContentError(std::string(path), "", fmt::format("refused resource path: {}", why));
+    };
+    if (path.empty()) refuse("it is empty");
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        refuse("it holds a backslash or a NUL character");
+    if (path.front() == '/') refuse("it is absolute; resource paths are relative to the resource root");
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        if (part == "..") refuse("it leaves the resource root");
+        if (part.empty() || part == ".") refuse("it has an empty or '.' component");
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    if (path.back() == '/') refuse("it ends with '/'");
+    return std::string(path);
+}
+
+fs::path ResourceCache::FileOf(const std::string& path) const { return root_ / (path + ".json"); }
+
+bool ResourceCache::Exists(std::string_view path) const {
+    std::string checked = CheckPath(path);
+    if (sources_.count(checked)) return true;
+    return !root_.empty() && fs::is_regular_file(FileOf(checked));
+}
+
+Json ResourceCache::ReadJson(std::string_view path) const {
+    std::string checked = CheckPath(path);
+    if (auto it = sources_.find(checked); it != sources_.end()) return it->second;
+    fs::path file = FileOf(checked);
+    if (root_.empty() || !fs::is_regular_file(file))
+        throw ContentError(checked, "", "no such resource");
+    // A link inside the root may still point out of it.
+    std::error_code ec;
+    fs::path canonicalRoot = fs::canonical(root_, ec);
+    fs::path canonicalFile = fs::canonical(file, ec);
+    auto [rootEnd, fileIt] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(),
+                                           canonicalFile.end());
+    if (ec || rootEnd != canonicalRoot.end())
+        throw ContentError(file.string(), "", "refused resource path: it leaves the resource root");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string(), "", "cannot be read");
+    try {
+        return Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        throw ContentError(file.string(), "", fmt::format("is not valid JSON ({})", e.what()));
+    }
+}
+
+Object* ResourceCache::LoadOrThrow(std::string_view path) {
+    std::string checked = CheckPath(path);
+    if (auto it = loaded_.find(checked); it != loaded_.end()) return it->second.get();
+    if (!Exists(checked)) return nullptr;
+    if (std::find(loading_.begin(), loading_.end(), checked) != loading_.end())
+        throw ContentError(checked, "", "resources refer to each other in a circle");
+    Json json = ReadJson(checked);
+    std::string file = sources_.count(checked) ? checked + ".json" : FileOf(checked).string();
+    loading_.push_back(checked);
+    struct PopLoading {
+        std::vector<std::string>& list;
+        ~PopLoading() { list.pop_back(); }
+    } pop{loading_};
+
+    LoadContext context(file, this);
+    std::unique_ptr<Object> made;
+    if (json.is_object() && json.contains("node")) {
+        made = ContentLoader::ReadTemplate(json, context);
+    } else if (json.is_object() && json.contains("type")) {
+        std::unique_ptr<Asset> asset = ContentLoader::ReadAsset(json, context);
+        asset->resourcePath_ = checked;
+        asset->SetName(checked.substr(checked.rfind('/') == std::string::npos ? 0 : checked.rfind('/') + 1));
+        asset->OnLoaded();
+        made = std::move(asset);
+    } else if (json.is_object() && json.contains("nodes")) {
+        throw ContentError(file, "", "is a scene; scenes are loaded by the scene manager");
+    } else {
+        throw ContentError(file, "", "expected a template {\"node\": ...} or an asset {\"type\": ...}");
+    }
+    Object* raw = made.get();
+    loaded_.emplace(checked, std::move(made));
+    return raw;
+}
+
+Object* ResourceCache::Load(std::string_view path) {
+    try {
+        return LoadOrThrow(path);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+std::vector<std::string> ResourceCache::List(std::string_view folder) const {
+    std::string prefix = folder.empty() ? std::string() : CheckPath(folder) + "/";
+    std::set<std::string> paths;
+    for (const auto& [path, json] : sources_)
+        if (path.compare(0, prefix.size(), prefix) == 0) paths.insert(path);
+    fs::path dir = root_ / prefix;
+    std::error_code ec;
+    if (!root_.empty() && fs::is_directory(dir, ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+            fs::path relative = fs::relative(it->path(), root_, ec);
+            if (ec) continue;
+            std::string path = relative.replace_extension().generic_string();
+            paths.insert(path);
+        }
+    }
+    return {paths.begin(), paths.end()};
+}
+
+void ResourceCache::RegisterSource(std::string path, Json content) {
+    std::string checked = CheckPath(path);
+    loaded_.erase(checked);
+    sources_[checked] = std::move(content);
+}
+
+void ResourceCache::RegisterAsset(std::string path, std::unique_ptr<Asset> asset) {
+    std::string checked = CheckPath(path);
+    asset->resourcePath_ = checked;
+    loaded_[checked] = std::move(asset);
+}
+
+Asset* ResourceCache::Adopt(std::unique_ptr<Asset> asset) {
+    adopted_.push_back(std::move(asset));
+    return adopted_.back().get();
+}
+
+bool ResourceCache::Unload(Object* object) {
+    for (auto it = adopted_.begin(); it != adopted_.end(); ++it) {
+        if (it->get() == object) {
+            adopted_.erase(it);
+            return true;
+        }
+    }
+    for (auto it = loaded_.begin(); it != loaded_.end(); ++it) {
+        if (it->second.get() == object && dynamic_cast<Asset*>(object)) {
+            loaded_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+Object* Resources::LoadObject(std::string_view path) { return Engine::Current().Resources().Load(path); }
+
+std::vector<Object*> Resources::LoadAllObjects(std::string_view folder) {
+    ResourceCache& cache = Engine::Current().Resources();
+    std::vector<Object*> out;
+    std::vector<std::string> paths;
+    try {
+        paths = cache.List(folder);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return out;
+    }
+    for (const std::string& path : paths)
+        if (Object* o = cache.Load(path)) out.push_back(o);
+    return out;
+}
+
+void Resources::RegisterSource(std::string path, Json content) {
+    Engine::Current().Resources().RegisterSource(std::move(path), std::move(content));
+}
+
+}  // namespace tumble

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/asset.h"
+#include "platform/core/type_info.h"
+
+namespace tumble {
+
+class Object;
+class SceneNode;
+
+// The engine's resources: data assets and object templates loaded by path (without extension) from the
+// resource root, each once, and kept for the engine's life. Paths are confined to the root. Tests may
+// register sources in memory, which take precedence over files.
+class ResourceCache {
+public:
+    explicit ResourceCache(std::filesystem::path root);
+    ~ResourceCache();
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    // The asset or template at `path`: null when there is none; throws ContentError for bad content or a
+    // path that leaves the root.
+    Object* LoadOrThrow(std::string_view path);
+    // As above, but bad content is logged and gives null.
+    Object* Load(std::string_view path);
+    // The resource paths under a folder (recursively), sorted, files and in-memory sources together.
+    std::vector<std::string> List(std::string_view folder) const;
+
+    // The parsed JSON of a resource file, e.g. a scene; throws ContentError.
+    Json ReadJson(std::string_view path) const;
+    bool Exists(std::string_view path) const;
+
+    void RegisterSource(std::string path, Json content);  // an in-memory resource file
+    void RegisterAsset(std::string path, std::unique_ptr<Asset> asset);  // a ready-made asset
+    // Assets made at run time (copies, empty defaults) that live as long as the engine.
+    Asset* Adopt(std::unique_ptr<Asset> asset);
+    // Frees an asset made at run time or loaded; templates and scene objects are not resources.
+    bool Unload(Object* object);
+
+    // Throws ContentError when the path is malformed or leaves the root; returns the normalised path.
+    std::string CheckPath(std::string_view path) const;
+
+private:
+    std::filesystem::path FileOf(const std::string& path) const;
+
+    std::filesystem::path root_;
+    std::map<std::string, Json, std::less<>> sources_;
+    std::map<std::string, std::unique_ptr<Object>, std::less<>> loaded_;
+    std::vector<std::unique_ptr<Asset>> adopted_;
+    std::vector<std::string> loading_;  // paths being loaded, to catch references that go round in a circle
+};
+
+// Static view of the current engine's resources.
+class Resources {
+public:
+    // The resource at `path` if it is a T (a data asset class, or SceneNode for an object template); null
+    // when missing or of another class. Bad content and paths that leave the root are logged as errors.
+    template <typename T>
+    static T* Load(std::string_view path) {
+        return dynamic_cast<T*>(LoadObject(path));
+    }
+    // Every resource under the folder that is a T, in path order.
+    template <typename T>
+    static std::vector<T*> LoadAll(std::string_view folder) {
+        std::vector<T*> out;
+        for (Object* o : LoadAllObjects(folder))
+            if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
+        return out;
+    }
+    static Object* LoadObject(std::string_view path);
+    static std::vector<Object*> LoadAllObjects(std::string_view folder);
+    static void RegisterSource(std::string path, Json content);
+};
+
+}  // namespace tumble

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/content/field_codec.h"
+#include "platform/core/object.h"
+#include "platform/core/type_info.h"
+
+namespace tumble {
+
+// Fills the description of class C: its base, its editable fields and its methods callable by name.
+//
+//   TUMBLE_REGISTER(Movement) {
+//       t.Base<CoreComponent>()
+//        .Field("facingDirection", &Movement::facingDirection)
+//        .Method("AnimationFinishTrigger", &Movement::AnimationFinishTrigger);
+//   }
+//
+// Declare the base whenever it has fields or methods of its own: lookups walk the declared bases.
+template <typename C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <typename B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, C>, "Base<B>() names a base class of C");
+        info_.bases.push_back({&TypeRegistry::Of<B>(), [](void* p) -> void* {
+                                   return static_cast<void*>(static_cast<B*>(static_cast<C*>(p)));
+                               }});
+        return *this;
+    }
+
+    TypeBuilder& FullName(std::string fullName) {
+        info_.fullName = std::move(fullName);
+        return *this;
+    }
+
+    template <typename M, typename Owner>
+    TypeBuilder& Field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, C>, "the field belongs to C or one of its bases");
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [member](FieldTarget self, const Json& value, LoadContext& context) {
+            FieldCodec<M>::Read(value, Self(self)->*member, context);
+        };
+        field.write = [member](FieldTarget self) { return FieldCodec<M>::Write(Self(self)->*member); };
+        field.copy = [member](FieldTarget source, FieldTarget target, CloneContext& context) {
+            FieldCodec<M>::Copy(Self(source)->*member, Self(target)->*member, context);
+        };
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    template <typename R, typename Owner>
+    TypeBuilder& Method(std::string name, R (Owner::*method)()) {
+        MethodInfo info;
+        info.name = std::move(name);
+        info.call = [method](Object& self, const Json*) { (Cast(self)->*method)(); };
+        info_.methods.push_back(std::move(info));
+        return *this;
+    }
+
+    template <typename R, typename Owner, typename A>
+    TypeBuilder& Method(std::string name, R (Owner::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        MethodInfo info;
+        info.name = std::move(name);
+        info.takesArgument = true;
+        info.argumentType = TypeRegistry::Of<Arg>().name;
+        std::string methodName = info.name;
+        info.call = [method, methodName](Object& self, const Json* argument) {
+            Arg value{};
+            if (argument && !argument->is_null()) {
+                LoadContext context(fmt::format("call of {}", methodName), nullptr);
+                FieldCodec<Arg>::Read(*argument, value, context);
+            }
+            (Cast(self)->*method)(value);
+        };
+        info.checkArgument = [](const Json& argument) -> std::string {
+            try {
+                Arg value{};
+                LoadContext context("argument", nullptr);
+                FieldCodec<Arg>::Read(argument, value, context);
+                return {};
+            } catch (const ContentError& e) {
+                return e.Message();
+            }
+        };
+        info_.methods.push_back(std::move(info));
+        return *this;
+    }
+
+    TypeInfo& Info() { return info_; }
+
+    // Registration entry point used by TUMBLE_REGISTER.
+    static bool Run(const char* name, void (*describe)(TypeBuilder&)) {
+        TypeInfo& info = TypeRegistry::Of<C>();
+        info.name = name;
+        info.fullName = name;
+        TypeBuilder builder(info);
+        describe(builder);
+        TypeRegistry::Index(info);
+        return true;
+    }
+
+private:
+    static C* Self(FieldTarget target) {
+        if constexpr (std::is_base_of_v<Object, C>) {
+            return dynamic_cast<C*>(target.object);
+        } else {
+            return static_cast<C*>(target.record);
+        }
+    }
+    static C* Cast(Object& self) {
+        if constexpr (std::is_base_of_v<Object, C>) {
+            return dynamic_cast<C*>(&self);
+        } else {
+            static_assert(std::is_base_of_v<Object, C>, "methods callable by name belong to objects");
+            return nullptr;
+        }
+    }
+
+    TypeInfo& info_;
+};
+
+}  // namespace tumble
+
+#define TUMBLE_DETAIL_CONCAT2(a, b) a##b
+#define TUMBLE_DETAIL_CONCAT(a, b) TUMBLE_DETAIL_CONCAT2(a, b)
+
+// Registers class Type under its own name (write it inside namespace tumble, in the class's .cpp file).
+#define TUMBLE_REGISTER(Type) TUMBLE_REGISTER_NAMED(Type, #Type)
+
+// Registers a class under a given name (for template instances and classes named differently in content).
+#define TUMBLE_REGISTER_NAMED(Type, Name)                                                                     \
+    static void TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__)(::tumble::TypeBuilder<Type> & t);             \
+    [[maybe_unused]] static const bool TUMBLE_DETAIL_CONCAT(tumbleRegistered_, __LINE__) =                    \
+        ::tumble::TypeBuilder<Type>::Run(Name, &TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__));             \
+    static void TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__)([[maybe_unused]] ::tumble::TypeBuilder<Type> & t)

@@ -1,0 +1,148 @@
+#include "platform/engine/lifecycle.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_node.h"
+
+namespace tumble::detail {
+
+struct Lifecycle::Change {
+    Ref<SceneNode> node;
+    bool active;
+};
+
+void Lifecycle::Refresh(const std::vector<SceneNode*>& roots) {
+    std::vector<Change> changes;
+    for (SceneNode* root : roots) {
+        if (!root) continue;
+        bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : root->scene_ != nullptr;
+        CollectChanges(*root, parentActive, changes);
+    }
+    Engine* engine = Engine::TryCurrent();
+    for (const Change& change : changes) {
+        SceneNode* node = change.node.get();
+        // A hook may have destroyed the node or flipped it back meanwhile; that call ran its own hooks.
+        if (!node || node->activeInHierarchy_ != change.active) continue;
+        std::vector<Ref<Component>> components;
+        components.reserve(node->components_.size());
+        for (const auto& c : node->components_) components.emplace_back(c.get());
+        for (const Ref<Component>& ref : components) {
+            if (Component* c = ref.get()) Update(*c);
+            if (Component* c = ref.get(); c && !change.active && engine) engine->Tasks().StopOwnedBy(*c);
+        }
+    }
+}
+
+void Lifecycle::CollectChanges(SceneNode& node, bool parentActive, std::vector<Change>& changes) {
+    bool active = parentActive && node.activeSelf_ && node.scene_ != nullptr && !node.destroying_;
+    if (active == node.activeInHierarchy_) return;  // then nothing below changes either
+    node.activeInHierarchy_ = active;
+    changes.push_back({Ref<SceneNode>(&node), active});
+    for (const auto& child : node.children_) CollectChanges(*child, active, changes);
+}
+
+void Lifecycle::Update(Component& component) {
+    if (component.destroying_) return;
+    Engine& engine = Engine::Current();
+    Ref<Component> alive(&component);
+    SceneNode& node = *component.node_;
+    if (node.activeInHierarchy_ && !component.created_) {
+        component.created_ = true;
+        Call(component, "OnCreate", [&] { component.OnCreate(); });
+        if (!alive || component.destroying_) return;
+    }
+    bool want = node.activeInHierarchy_ && component.enabled_ && !component.destroying_;
+    if (want && !component.live_) {
+        component.live_ = true;
+        component.liveIndex_ = static_cast<int32_t>(engine.live_.size());
+        engine.live_.push_back(&component);
+        if (!component.started_ && !component.pendingStart_) {
+            component.pendingStart_ = true;
+            engine.pendingStart_.emplace_back(&component);
+        }
+        Call(component, "OnEnable", [&] { component.OnEnable(); });
+    } else if (!want && component.live_) {
+        component.live_ = false;
+        engine.live_[static_cast<size_t>(component.liveIndex_)] = nullptr;
+        component.liveIndex_ = -1;
+        ++engine.liveHoles_;
+        Call(component, "OnDisable", [&] { component.OnDisable(); });
+    }
+}
+
+void Lifecycle::DestroyNow(Component& component) {
+    if (component.destroying_) return;
+    Engine& engine = Engine::Current();
+    component.destroying_ = true;
+    if (component.live_) {
+        component.live_ = false;
+        engine.live_[static_cast<size_t>(component.liveIndex_)] = nullptr;
+        component.liveIndex_ = -1;
+        ++engine.liveHoles_;
+        Call(component, "OnDisable", [&] { component.OnDisable(); });
+    }
+    engine.Tasks().StopOwnedBy(component);
+    if (component.created_) Call(component, "OnDestroyed", [&] { component.OnDestroyed(); });
+    SceneNode& node = *component.node_;
+    auto it = std::find_if(node.components_.begin(), node.components_.end(),
+                           [&](const auto& c) { return c.get() == &component; });
+    if (it != node.components_.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        node.components_.erase(it);
+    }
+}
+
+void Lifecycle::DestroyNow(SceneNode& root) {
+    if (root.destroying_) return;
+    Engine& engine = Engine::Current();
+    std::vector<Ref<SceneNode>> nodes;
+    auto collect = [&](auto& self, SceneNode& node) -> void {
+        node.destroying_ = true;
+        nodes.emplace_back(&node);
+        for (const auto& child : node.children_) self(self, *child);
+    };
+    collect(collect, root);
+
+    auto forEachComponent = [&](auto&& visit) {
+        for (size_t n = 0; n < nodes.size(); ++n) {
+            SceneNode* node = nodes[n].get();
+            if (!node) continue;
+            for (size_t i = 0; i < node->components_.size(); ++i) visit(*node->components_[i]);
+        }
+    };
+    forEachComponent([&](Component& c) {
+        if (c.destroying_) return;
+        c.destroying_ = true;
+        if (c.live_) {
+            c.live_ = false;
+            engine.live_[static_cast<size_t>(c.liveIndex_)] = nullptr;
+            c.liveIndex_ = -1;
+            ++engine.liveHoles_;
+            Call(c, "OnDisable", [&] { c.OnDisable(); });
+        }
+        engine.Tasks().StopOwnedBy(c);
+    });
+    forEachComponent([&](Component& c) {
+        if (c.created_) {
+            c.created_ = false;  // once only, even if a hook adds to this teardown
+            Call(c, "OnDestroyed", [&] { c.OnDestroyed(); });
+        }
+    });
+    for (const Ref<SceneNode>& ref : nodes)
+        if (SceneNode* node = ref.get()) node->activeInHierarchy_ = false;
+    if (SceneNode* node = nodes.front().get()) {
+        std::unique_ptr<SceneNode> owned = node->DetachFromOwner();
+    }
+}
+
+void Lifecycle::LogFailure(const Ref<Component>& component, const char* hook, const char* what) {
+    std::string who = component ? component->ToString() : std::string("a destroyed component");
+    Log::Error(fmt::format("{} of {} failed: {}", hook, who, what), component.get());
+}
+
+}  // namespace tumble::detail

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <exception>
+#include <vector>
+
+#include "platform/core/ref.h"
+
+namespace tumble {
+
+class Component;
+class SceneNode;
+
+namespace detail {
+
+// The one place that runs life-cycle hooks and keeps activity flags true. Everything that activates,
+// deactivates, attaches or destroys goes through here, so the hook order is decided once.
+class Lifecycle {
+public:
+    // Recomputes "active in hierarchy" below each root (flags for all roots first, so every node is
+    // visible to lookups before any hook runs), then runs the hooks the changes call for, depth-first.
+    static void Refresh(const std::vector<SceneNode*>& roots);
+    static void Refresh(SceneNode& root) { Refresh(std::vector<SceneNode*>{&root}); }
+
+    // Brings one component in line with its node and its enabled flag: OnCreate, OnEnable or OnDisable.
+    static void Update(Component& component);
+
+    // Tears down at once: OnDisable of every live component, then OnDestroyed of every created one, then
+    // frees. Destroying something already being torn down does nothing.
+    static void DestroyNow(SceneNode& node);
+    static void DestroyNow(Component& component);
+
+    // Runs a hook, logging a failure instead of letting it escape into the engine.
+    template <typename F>
+    static void Call(Component& component, const char* hook, F&& f);
+
+private:
+    struct Change;
+    static void CollectChanges(SceneNode& node, bool parentActive, std::vector<Change>& changes);
+    static void LogFailure(const Ref<Component>& component, const char* hook, const char* what);
+};
+
+template <typename F>
+void Lifecycle::Call(Component& component, const char* hook, F&& f) {
+    Ref<Component> alive(&component);  // the hook may destroy its own component
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogFailure(alive, hook, e.what());
+    }
+}
+
+}  // namespace detail
+}  // namespace tumble

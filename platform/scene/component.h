@@ -1,0 +1,114 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace tumble {
+
+class SceneNode;
+class Engine;
+class Task;
+class Collision2D;
+class Collider2D;
+class Collision;
+class Collider;
+namespace detail {
+struct TaskState;
+class Lifecycle;
+}  // namespace detail
+
+// Behaviour attached to one scene node. The engine calls the hooks below; overrides call the base first.
+//
+// Life cycle, in order:
+//   OnCreate      once, the first time the node is active in the hierarchy (inside AddComponent, Instantiate
+//                 or the scene load when the node is active), whether or not the component is enabled;
+//   OnEnable      each time the component becomes enabled on a node active in the hierarchy; within one
+//                 AddComponent / Instantiate / activation, OnCreate then OnEnable run per component before
+//                 the next component's, in attach order, nodes depth-first;
+//   OnStart       once, before the component's first OnPhysicsStep / OnFrame / OnAfterFrame, never inside
+//                 the activation that enabled it (also for components made during a frame);
+//   OnPhysicsStep every fixed step, before the physics worlds step;
+//   OnFrame       every frame; OnAfterFrame after every OnFrame, task resume and animation of the frame;
+//   OnDisable     each time it stops being enabled-and-active, also before destruction;
+//   OnDestroyed   when destroyed, after OnDisable (only if OnCreate ran).
+// Nothing is called on a component once it is destroyed.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneNode& Node() const { return *node_; }
+    std::string_view Name() const override;
+    void SetName(std::string name) override;
+    std::string ToString() const override;  // "node name (ClassName)"
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return live_; }
+    bool CompareTag(std::string_view tag) const;
+
+    // Lookups on the node (see SceneNode).
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+
+    // Frame-spanning tasks owned by this component: they stop when it is destroyed or its node leaves the
+    // active hierarchy. Starting runs the task's body up to its first wait.
+    void StartTask(Task task);
+    void StopAllTasks();
+
+    // Delayed calls of a registered method by name, in scaled time. A pending call survives deactivation
+    // and is dropped when the component is destroyed. An unknown name is logged and ignored.
+    void Invoke(std::string_view method, float delaySeconds);
+    void InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+    void CancelInvoke();                         // every pending call of this component
+    void CancelInvoke(std::string_view method);  // the pending calls of one method
+    bool IsInvoking(std::string_view method) const;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroyed() {}
+
+    // Contact hooks, delivered after a physics step.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class SceneNode;
+    friend class Engine;
+    friend class detail::Lifecycle;
+    friend class ContentLoader;
+    friend class Cloner;
+
+    SceneNode* node_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;     // OnCreate ran
+    bool live_ = false;        // OnEnable ran and OnDisable has not since
+    bool started_ = false;     // OnStart ran
+    bool pendingStart_ = false;
+    bool destroying_ = false;  // being torn down: no more hooks but the teardown's own
+    bool destroyQueued_ = false;
+    int32_t liveIndex_ = -1;   // slot in the engine's list of live components
+};
+
+}  // namespace tumble

@@ -1,0 +1,214 @@
+#include "platform/text/text_form.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include <fmt/format.h>
+
+namespace tumble {
+namespace {
+
+// The spellings of the non-finite values, or nullptr for a finite one.
+const char* NonFiniteText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return nullptr;
+}
+
+// How many decimals the exact binary value of `value` has: a finite double is m * 2^e, and each halving adds
+// one decimal. Zero for integers.
+int ExactDecimals(double value) {
+    int exponent = 0;
+    double mantissa = std::frexp(std::abs(value), &exponent);  // value = mantissa * 2^exponent, mantissa in [0.5, 1)
+    if (mantissa == 0.0) return 0;
+    // Scale the mantissa to an integer of 53 bits, then drop its trailing zero bits.
+    auto bits = static_cast<uint64_t>(std::ldexp(mantissa, 53));
+    int binaryExponent = exponent - 53;
+    while ((bits & 1) == 0) {
+        bits >>= 1;
+        ++binaryExponent;
+    }
+    return binaryExponent < 0 ? -binaryExponent : 0;
+}
+
+// Rounds the plain decimal text "-?digits.digits" half away from zero to `decimals` decimals.
+std::string RoundDecimalText(std::string text, int decimals) {
+    const size_t point = text.find('.');
+    const size_t cut = point + 1 + static_cast<size_t>(decimals);
+    const bool up = text[cut] >= '5';
+    text.resize(decimals == 0 ? point : cut);
+    if (!up) return text;
+    for (size_t i = text.size(); i-- > 0;) {
+        char& c = text[i];
+        if (c == '.') continue;
+        if (c == '-') {
+            text.insert(i + 1, 1, '1');
+            return text;
+        }
+        if (c != '9') {
+            ++c;
+            return text;
+        }
+        c = '0';
+    }
+    text.insert(0, 1, '1');
+    return text;
+}
+
+double ParseNumber(std::string_view text, std::string_view placeholder) {
+    if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity") return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // from_chars also takes "inf" and "nan", which the text forms never produce.
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
+        throw std::invalid_argument(
+            fmt::format("Format placeholder \"{}\": argument \"{}\" is not a number", placeholder, text));
+    return value;
+}
+
+int64_t ParseInteger(std::string_view text, std::string_view placeholder) {
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw std::invalid_argument(
+            fmt::format("Format placeholder \"{}\": argument \"{}\" is not an integer", placeholder, text));
+    return value;
+}
+
+// Applies a placeholder's format ("F2", "D3", or none) to the argument's text.
+std::string ApplyFormat(std::string_view argument, std::string_view format, std::string_view placeholder) {
+    if (format.empty()) return std::string(argument);
+    const char kind = format[0];
+    int width = -1;  // -1: the format's default
+    if (format.size() > 1) {
+        const std::string_view digits = format.substr(1);
+        int parsed = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+        if (error != std::errc() || end != digits.data() + digits.size() || parsed < 0 || parsed > 99)
+            throw std::invalid_argument(fmt::format("Format placeholder \"{}\": bad precision \"{}\"", placeholder,
+                                                    digits));
+        width = parsed;
+    }
+    switch (kind) {
+        case 'F':
+        case 'f':
+            return FormatFixed(ParseNumber(argument, placeholder), width < 0 ? 2 : width);
+        case 'D':
+        case 'd':
+            return FormatDigits(ParseInteger(argument, placeholder), width < 0 ? 1 : width);
+        default:
+            throw std::invalid_argument(
+                fmt::format("Format placeholder \"{}\": unknown format \"{}\"", placeholder, format));
+    }
+}
+
+}  // namespace
+
+std::string TextForm(std::string_view text) { return std::string(text); }
+
+std::string TextForm(bool value) { return value ? "True" : "False"; }
+
+std::string TextForm(int64_t value) { return fmt::format("{}", value); }
+
+std::string TextForm(uint64_t value) { return fmt::format("{}", value); }
+
+// fmt's "{}" is the shortest text that reads back to the same value, and writes integral values without ".0".
+std::string TextForm(float value) {
+    if (const char* special = NonFiniteText(value)) return special;
+    return fmt::format("{}", value);
+}
+
+std::string TextForm(double value) {
+    if (const char* special = NonFiniteText(value)) return special;
+    return fmt::format("{}", value);
+}
+
+std::string TextForm(const Vector2& value) {
+    return "(" + FormatFixed(value.x, 2) + ", " + FormatFixed(value.y, 2) + ")";
+}
+
+std::string TextForm(const Vector3& value) {
+    return "(" + FormatFixed(value.x, 2) + ", " + FormatFixed(value.y, 2) + ", " + FormatFixed(value.z, 2) + ")";
+}
+
+std::string TextForm(const Object* object) { return object ? object->ToString() : "null"; }
+
+std::string FormatFixed(double value, int decimals) {
+    if (decimals < 0) throw std::invalid_argument(fmt::format("FormatFixed: negative decimals {}", decimals));
+    if (const char* special = NonFiniteText(value)) return special;
+    const int exact = ExactDecimals(value);
+    if (exact <= decimals) return fmt::format("{:.{}f}", value, decimals);
+    // Print every decimal of the binary value, so the rounding below sees the true digits and no earlier
+    // rounding can turn 1.00499... into a tie.
+    return RoundDecimalText(fmt::format("{:.{}f}", value, exact), decimals);
+}
+
+std::string FormatDigits(int64_t value, int digits) {
+    // Through unsigned so that the most negative value has a magnitude.
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::string text = fmt::format("{}", magnitude);
+    if (digits > 0 && text.size() < static_cast<size_t>(digits))
+        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+    return value < 0 ? "-" + text : text;
+}
+
+std::string FormatComposite(std::string_view format, const std::vector<std::string>& arguments) {
+    std::string out;
+    out.reserve(format.size());
+    size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c == '}') {
+            if (i + 1 < format.size() && format[i + 1] == '}') {
+                out += '}';
+                i += 2;
+                continue;
+            }
+            throw std::invalid_argument(
+                fmt::format("Format string \"{}\": unmatched '}}' at position {}", format, i));
+        }
+        if (c != '{') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '{') {
+            out += '{';
+            i += 2;
+            continue;
+        }
+        const size_t close = format.find('}', i + 1);
+        if (close == std::string_view::npos)
+            throw std::invalid_argument(
+                fmt::format("Format string \"{}\": placeholder at position {} is not closed", format, i));
+        const std::string_view placeholder = format.substr(i, close - i + 1);
+        const std::string_view body = format.substr(i + 1, close - i - 1);
+        const size_t colon = body.find(':');
+        const std::string_view indexText = body.substr(0, colon);
+        const std::string_view formatText =
+            colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
+        size_t index = 0;
+        const auto [end, error] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
+        if (indexText.empty() || error != std::errc() || end != indexText.data() + indexText.size())
+            throw std::invalid_argument(fmt::format("Format string \"{}\": placeholder \"{}\" has no valid index",
+                                                    format, placeholder));
+        if (index >= arguments.size())
+            throw std::invalid_argument(fmt::format(
+                "Format string \"{}\": placeholder \"{}\" refers to argument {} but there {} only {}", format,
+                placeholder, index, arguments.size() == 1 ? "is" : "are", arguments.size()));
+        if (colon != std::string_view::npos && formatText.empty())
+            throw std::invalid_argument(
+                fmt::format("Format string \"{}\": placeholder \"{}\" has an empty format", format, placeholder));
+        out += ApplyFormat(arguments[index], formatText, placeholder);
+        i = close + 1;
+    }
+    return out;
+}
+
+}  // namespace tumble

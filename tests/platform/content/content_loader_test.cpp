@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/content_error.h"
+#include "platform/content/resources.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/content/test_types.h"
+#include "support/recorder.h"
+
+namespace tumble {
+namespace {
+
+using testing::Mood;
+using testing::Palette;
+using testing::Spinner;
+
+Json SceneWith(Json nodes) { return Json{{"nodes", std::move(nodes)}}; }
+
+class Content : public ::testing::Test {
+protected:
+    Engine engine;
+    ResourceCache& resources = engine.Resources();
+
+    void LoadSceneFrom(Json scene) {
+        resources.RegisterSource("Scenes/Test", std::move(scene));
+        engine.LoadScene("Scenes/Test");
+    }
+    // The error text of loading a scene that must fail.
+    std::string SceneError(Json scene) {
+        try {
+            LoadSceneFrom(std::move(scene));
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "(no error)";
+    }
+};
+
+TEST_F(Content, ASceneSetsNodesComponentsAndEveryKindOfField) {
+    resources.RegisterSource("Data/Warm", Json{{"type", "Palette"}, {"colors", {"#FF000080", {0, 1, 0}}},
+                                               {"mood", "Angry"}});
+    LoadSceneFrom(SceneWith(Json::array({
+        {{"name", "Spinner"},
+         {"id", "spinner"},
+         {"tag", "Player"},
+         {"layer", 4},
+         {"position", {1, 2, 3}},
+         {"rotation", {0, 90, 0}},
+         {"scale", {2, 2, 2}},
+         {"components",
+          {{{"type", "Spinner"},
+            {"id", "s"},
+            {"speed", 2.5},
+            {"count", 3},
+            {"label", "手"},
+            {"axis", {{"x", 1}, {"y", 0}, {"z", 0}}},
+            {"mood", "Angry"},
+            {"stats", {{"hp", 10}, {"speed", 0.5}}},
+            {"steps", {1, 2, 3}},
+            {"effects", {{{"type", "Burn"}, {"power", 2}, {"ticks", 4}}, {{"power", 1}}}},
+            {"target", "#other"},
+            {"peer", {{"ref", "#other"}, {"component", "Spinner"}}},
+            {"palette", {{"asset", "Data/Warm"}}},
+            {"mask", 6}}}}},
+        {{"name", "Other"}, {"id", "other"}, {"active", false}, {"components", {{{"type", "Spinner"}}}}},
+    })));
+    Scene& scene = engine.ActiveScene();
+    EXPECT_EQ(scene.Name(), "Test");
+    ASSERT_EQ(scene.RootCount(), 2u);
+    SceneNode* node = scene.Root(0);
+    SceneNode* other = scene.Root(1);
+    EXPECT_EQ(node->Name(), "Spinner");
+    EXPECT_EQ(node->Tag(), "Player");
+    EXPECT_EQ(node->Layer(), 4);
+    EXPECT_EQ(node->LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_NEAR(node->Forward().x, 1, 1e-5);
+    EXPECT_EQ(node->LocalScale(), Vector3(2, 2, 2));
+    EXPECT_FALSE(other->ActiveSelf());
+
+    auto* s = node->GetComponent<Spinner>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->createdSeen);
+    EXPECT_FLOAT_EQ(s->speed, 2.5f);
+    EXPECT_EQ(s->count, 3);
+    EXPECT_EQ(s->label, "手");
+    EXPECT_EQ(s->axis, Vector3(1, 0, 0));
+    EXPECT_EQ(s->mood, Mood::Angry);
+    EXPECT_EQ(s->stats.hp, 10);
+    EXPECT_EQ(s->steps, (std::vector<int32_t>{1, 2, 3}));
+    ASSERT_EQ(s->effects.size(), 2u);
+    auto* burn = dynamic_cast<testing::Burn*>(s->effects[0].get());
+    ASSERT_NE(burn, nullptr);
+    EXPECT_EQ(burn->ticks, 4);
+    EXPECT_FLOAT_EQ(burn->power, 2);
+    EXPECT_EQ(typeid(*s->effects[1]), typeid(testing::Effect));
+    EXPECT_EQ(s->target.get(), other);
+    EXPECT_EQ(s->peer.get(), other->GetComponent<Spinner>());
+    ASSERT_TRUE(s->palette);
+    EXPECT_EQ(s->palette->mood, Mood::Angry);
+    EXPECT_EQ(s->palette->colors[0], (Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(s->palette->loadedCalls, 1);
+    EXPECT_EQ(s->mask.value, 6);
+    EXPECT_FALSE(other->GetComponent<Spinner>()->createdSeen);  // inactive at load
+}
+
+TEST_F(Content, WiredCallsReachMethodsByNameWithFixedOrPassedArguments) {
+    LoadSceneFrom(SceneWith(Json::array({{{"name", "A"},
+                                          {"id", "a"},
+                                          {"components",
+                                           {{{"type", "Spinner"},
+                                             {"onSpin",
+                                              {{{"target", "#a"}, {"method", "Hit"}},
+                                               {{"target", "#a"}, {"method", "SetMood"}, {"argument", "Angry"}}}},
+                                             {"onCount", {{{"target", "#a"}, {"method", "Add"}}}}}}}}})));
+    auto* s = engine.ActiveScene().Root(0)->GetComponent<Spinner>();
+    int listened = 0;
+    s->onSpin.AddListener([&] { ++listened; });
+    s->onSpin.Invoke();
+    s->onCount.Invoke(7);
+    EXPECT_EQ(s->received, (std::vector<std::string>{"Hit", "Mood Angry", "Add 7"}));
+    EXPECT_EQ(listened, 1);
+}
+
+struct BadCase {
+    const char* what;
+    Json node;
+    std::string expected;
+};
+
+TEST_F(Content, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
+    std::vector<BadCase> cases = {
+        {"unknown class", {{"components", {{{"type", "Nope"}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/type: unknown class 'Nope'"},
+        {"unknown field", {{"components", {{{"type", "Spinner"}, {"sped", 1}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/sped: Spinner has no field 'sped'"},
+        {"wrong kind", {{"components", {{{"type", "Spinner"}, {"count", "three"}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/count: expected an integer, found a string"},
+        {"out of range", {{"components", {{{"type", "Spinner"}, {"count", 1e12}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/count: expected an integer, found a number"},
+        {"bad enum", {{"components", {{{"type", "Spinner"}, {"mood", "Sad"}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/mood: 'Sad' is not a Mood"},
+        {"missing id", {{"components", {{{"type", "Spinner"}, {"target", "#ghost"}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/target: no object has the id 'ghost'"},
+        {"wrong target class", {{"id", "x"}, {"components", {{{"type", "Spinner"}, {"palette", "#x"}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/palette: expected a reference to a Palette, found SceneNode"},
+        {"missing method",
+         {{"id", "x"}, {"components", {{{"type", "Spinner"}, {"onSpin", {{{"target", "#x"}, {"method", "Fly"}}}}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/onSpin/0: 'New Node' has no method 'Fly'"},
+        {"missing asset", {{"components", {{{"type", "Spinner"}, {"palette", {{"asset", "Data/None"}}}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/palette: no resource at 'Data/None'"},
+        {"unknown node member", {{"colour", 1}}, "Scenes/Test.json: at /nodes/0/colour: unknown member of a node"},
+        {"bad layer", {{"layer", "Nowhere"}}, "Scenes/Test.json: at /nodes/0/layer: no layer is named 'Nowhere'"},
+        {"bad vector", {{"position", {1, 2}}}, "Scenes/Test.json: at /nodes/0/position: expected 3 numbers"},
+        {"polymorphic of wrong base",
+         {{"components", {{{"type", "Spinner"}, {"effects", {{{"type", "Stats"}}}}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/effects/0/type: class 'Stats' is not a Effect"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SceneError(SceneWith(Json::array({c.node}))), c.expected);
+    }
+}
+
+TEST_F(Content, AFailedLoadLeavesNothingHalfMadeAndKeepsTheCurrentScene) {
+    testing::Calls().clear();
+    SceneNode::Create("before");
+    EXPECT_THROW(LoadSceneFrom(SceneWith(Json::array({{{"name", "good"}, {"components", {{{"type", "Spinner"}}}}},
+                                                      {{"components", {{{"type", "Spinner"}, {"count", "x"}}}}}}))),
+                 ContentError);
+    ASSERT_EQ(engine.ActiveScene().RootCount(), 1u);
+    EXPECT_EQ(engine.ActiveScene().Root(0)->Name(), "before");
+    EXPECT_TRUE(FindObjectsOfType<Spinner>(true).empty());
+}
+
+TEST_F(Content, DuplicateIdsAreRefused) {
+    EXPECT_EQ(SceneError(SceneWith(Json::array({{{"id", "x"}}, {{"id", "x"}}}))),
+              "Scenes/Test.json: at /nodes/1/id: the id 'x' is declared twice");
+}
+
+TEST_F(Content, AssetsLoadOncePerPathAndFollowAssetReferences) {
+    resources.RegisterSource("Data/Base", Json{{"type", "Palette"}});
+    resources.RegisterSource("Data/Derived", Json{{"type", "Palette"}, {"fallback", {{"asset", "Data/Base"}}}});
+    auto* derived = Resources::Load<Palette>("Data/Derived");
+    ASSERT_NE(derived, nullptr);
+    EXPECT_EQ(derived->fallback.get(), Resources::Load<Palette>("Data/Base"));
+    EXPECT_EQ(Resources::Load<Palette>("Data/Derived"), derived);
+    EXPECT_EQ(derived->ResourcePath(), "Data/Derived");
+    EXPECT_EQ(Resources::LoadAll<Palette>("Data"), (std::vector<Palette*>{derived->fallback.get(), derived}));
+    EXPECT_EQ(Resources::Load<SceneNode>("Data/Base"), nullptr);  // another class: none
+    EXPECT_EQ(Resources::Load<Palette>("Data/Missing"), nullptr);
+}
+
+TEST_F(Content, CircularAssetReferencesAreAnErrorNotARecursion) {
+    LogCapture log;
+    resources.RegisterSource("Data/A", Json{{"type", "Palette"}, {"fallback", {{"asset", "Data/B"}}}});
+    resources.RegisterSource("Data/B", Json{{"type", "Palette"}, {"fallback", {{"asset", "Data/A"}}}});
+    EXPECT_EQ(Resources::Load<Palette>("Data/A"), nullptr);
+    ASSERT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Lines(LogLevel::Error)[0].find("refer to each other in a circle"), std::string::npos);
+}
+
+TEST_F(Content, PathsThatLeaveTheResourceRootAreRefused) {
+    LogCapture log;
+    for (const char* path : {"../secret", "Data/../../etc/passwd", "/etc/passwd", "Data\\x", "Data//x", "./x", ""}) {
+        SCOPED_TRACE(path);
+        log.Clear();
+        EXPECT_EQ(Resources::Load<Palette>(path), nullptr);
+        ASSERT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+        EXPECT_NE(log.Lines(LogLevel::Error)[0].find("refused resource path"), std::string::npos);
+    }
+}
+
+TEST(ContentFiles, FilesUnderTheRootLoadAndLinksOutOfItAreRefused) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("tumble-content-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "root" / "Data");
+    fs::create_directories(base / "outside");
+    std::ofstream(base / "root" / "Data" / "Inside.json") << R"({"type": "Palette", "mood": 5})";
+    std::ofstream(base / "outside" / "Secret.json") << R"({"type": "Palette"})";
+    std::ofstream(base / "root" / "Data" / "Broken.json") << R"({"type": "Palette", )";
+    fs::create_symlink(base / "outside" / "Secret.json", base / "root" / "Data" / "Link.json");
+    {
+        Engine engine(EngineSettings{.contentRoot = base / "root"});
+        LogCapture log;
+        auto* inside = Resources::Load<Palette>("Data/Inside");
+        ASSERT_NE(inside, nullptr);
+        EXPECT_EQ(inside->mood, Mood::Angry);
+        EXPECT_EQ(Resources::Load<Palette>("Data/Link"), nullptr);
+        EXPECT_EQ(Resources::Load<Palette>("Data/Broken"), nullptr);
+        auto errors = log.Lines(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find("leaves the resource root"), std::string::npos);
+        EXPECT_NE(errors[1].find("Broken.json: is not valid JSON"), std::string::npos);
+    }
+    fs::remove_all(base);
+}
+
+}  // namespace
+}  // namespace tumble

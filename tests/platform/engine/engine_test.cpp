@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "platform/content/resources.h"
+#include "platform/core/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "support/recorder.h"
+
+namespace tumble {
+
+// A component with methods callable by name, for delayed calls.
+class Scheduler : public Component {
+public:
+    std::vector<std::string> log;
+    void Ping() { log.push_back("Ping@" + std::to_string(Time::frameCount())); }
+    void Again() {
+        log.push_back("Again@" + std::to_string(Time::frameCount()));
+        if (log.size() < 4) Invoke("Again", 0.15f);
+    }
+};
+
+TUMBLE_REGISTER(Scheduler) { t.Base<Component>().Method("Ping", &Scheduler::Ping).Method("Again", &Scheduler::Again); }
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using testing::Calls;
+using testing::Probe;
+
+TEST(EngineTime, FramesAdvanceScaledAndUnscaledTimeAndTheFrameCounterStartsAtOne) {
+    Engine engine;
+    EXPECT_EQ(Time::frameCount(), 1);
+    engine.Frame(0.1f);
+    EXPECT_EQ(Time::frameCount(), 2);
+    Time::SetTimeScale(0.5f);
+    engine.Frame(0.1f);
+    EXPECT_NEAR(Time::time(), 0.15f, 1e-6);
+    EXPECT_NEAR(Time::unscaledTime(), 0.2f, 1e-6);
+    EXPECT_NEAR(Time::deltaTime(), 0.05f, 1e-6);
+    Time::SetTimeScale(-1);  // refused
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+}
+
+TEST(EngineTime, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
+    Engine engine;
+    std::vector<int> stepsPerFrame;
+    std::vector<float> deltaInStep;
+    Probe* probe = SceneNode::Create("p")->AddComponent<Probe>("p");
+    probe->onPhysicsStep = [&](Probe&) { deltaInStep.push_back(Time::deltaTime()); };
+    probe->onAfterFrame = [&](Probe&) { stepsPerFrame.push_back(Time::fixedStepsThisFrame()); };
+    engine.Frame(0.1f);   // five steps of 0.02 s
+    engine.Frame(0.03f);  // one, 0.01 s carried over
+    engine.Frame(0.01f);  // one
+    Time::SetTimeScale(0);
+    engine.Frame(0.1f);   // none
+    Time::SetTimeScale(1);
+    engine.Frame(5.0f);   // capped at a third of a second: 16 steps
+    EXPECT_EQ(stepsPerFrame, (std::vector<int>{5, 1, 1, 0, 16}));
+    EXPECT_FLOAT_EQ(deltaInStep.front(), 0.02f);
+}
+
+TEST(EngineInvoke, DelayedCallsByNameRunInScaledTimeAndCanRescheduleThemselves) {
+    Engine engine;
+    auto* s = SceneNode::Create("s")->AddComponent<Scheduler>();
+    s->Invoke("Ping", 0.25f);
+    s->Invoke("Again", 0.0f);
+    EXPECT_TRUE(s->IsInvoking("Ping"));
+    engine.RunFrames(6, 0.1f);
+    EXPECT_EQ(s->log, (Lines{"Again@1", "Ping@3", "Again@3", "Again@5"}));
+    EXPECT_FALSE(s->IsInvoking("Ping"));
+}
+
+TEST(EngineInvoke, APendingCallSurvivesDeactivationAndDiesWithItsOwner) {
+    Engine engine;
+    auto* s = SceneNode::Create("s")->AddComponent<Scheduler>();
+    s->Invoke("Ping", 0.1f);
+    s->Node().SetActive(false);
+    engine.Frame(0.1f);
+    EXPECT_EQ(s->log, (Lines{"Ping@1"}));
+    s->Invoke("Ping", 0.1f);
+    s->CancelInvoke("Ping");
+    s->Invoke("Ping", 0.1f);
+    DestroyImmediate(&s->Node());
+    engine.RunFrames(3, 0.1f);  // nothing left to call, nothing crashes
+}
+
+TEST(EngineInvoke, UnknownMethodsAreLogged) {
+    Engine engine;
+    LogCapture log;
+    auto* s = SceneNode::Create("s")->AddComponent<Scheduler>();
+    s->Invoke("Pong", 1);
+    EXPECT_EQ(log.Lines(LogLevel::Error), (Lines{"Invoke: s (Scheduler) has no method 'Pong' that takes no argument"}));
+}
+
+TEST(EngineDestroy, TimedDestroyHappensAfterTheDelayInGameTime) {
+    Engine engine;
+    SceneNode* node = SceneNode::Create("n");
+    Ref<SceneNode> ref(node);
+    Destroy(node, 0.25f);
+    engine.RunFrames(2, 0.1f);
+    EXPECT_TRUE(ref);
+    engine.Frame(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+class SceneLoads : public ::testing::Test {
+protected:
+    Engine engine;
+    void SetUp() override {
+        Calls().clear();
+        engine.Project().scenes = {"Scenes/First", "Scenes/Second"};
+        // In each scene, the first root's probe looks for the second root's probe in its creation call.
+        for (const char* name : {"First", "Second"})
+            engine.Resources().RegisterSource(
+                std::string("Scenes/") + name,
+                Json{{"nodes", {{{"name", std::string(name) + "A"}, {"components", {{{"type", "Seeker"}}}}},
+                                {{"name", std::string(name) + "B"}, {"components", {{{"type", "Seeker"}}}}}}}});
+    }
+};
+
+}  // namespace
+
+// Records how many seekers its creation call can see.
+class Seeker : public Component {
+protected:
+    void OnCreate() override {
+        testing::Calls().push_back(std::string(Name()) + " sees " + std::to_string(FindObjectsOfType<Seeker>().size()));
+    }
+    void OnDestroyed() override { testing::Calls().push_back(std::string(Name()) + " destroyed"); }
+};
+TUMBLE_REGISTER(Seeker) { t.Base<Component>(); }
+
+namespace {
+
+TEST_F(SceneLoads, EveryNodeOfALoadedSceneExistsBeforeTheFirstCreationCall) {
+    engine.LoadScene(0);
+    EXPECT_EQ(Calls(), (Lines{"FirstA sees 2", "FirstB sees 2"}));
+    EXPECT_EQ(engine.ActiveScene().BuildIndex(), 0);
+}
+
+TEST_F(SceneLoads, AnAsyncLoadReplacesTheSceneOverFramesWhileSurvivorsStay) {
+    engine.LoadScene(0);
+    SceneNode* kept = SceneNode::Create("kept");
+    kept->AddComponent<Probe>("kept");
+    kept->DontDestroyOnLoad();
+    Calls().clear();
+    auto op = engine.LoadSceneAsync(1);
+    EXPECT_FALSE(op->IsDone());
+    engine.Frame(0.0f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_GT(op->Progress(), 0.0f);
+    EXPECT_EQ(engine.ActiveScene().Name(), "First");
+    Calls().clear();
+    engine.Frame(0.0f);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_FALSE(op->Failed());
+    EXPECT_EQ(engine.ActiveScene().Name(), "Second");
+    EXPECT_EQ(Calls(), (Lines{"kept.OnFrame", "kept.OnAfterFrame", "FirstA destroyed", "FirstB destroyed",
+                              "SecondA sees 2", "SecondB sees 2"}));
+    EXPECT_EQ(kept->GetScene(), &engine.SurvivorScene());
+}
+
+TEST_F(SceneLoads, ALoadOfAnUnknownBuildIndexFailsAndKeepsTheScene) {
+    LogCapture log;
+    engine.LoadScene(0);
+    auto op = engine.LoadSceneAsync(7);
+    engine.Frame(0.1f);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Failed());
+    EXPECT_EQ(log.Lines(LogLevel::Error), (Lines{"Cannot load the scene with build index 7: it is not in the build list"}));
+    EXPECT_EQ(engine.ActiveScene().Name(), "First");
+}
+
+TEST_F(SceneLoads, ABadSceneFailsTheLoadWithTheFileAndPlace) {
+    LogCapture log;
+    engine.Resources().RegisterSource("Scenes/Second", Json{{"nodes", {{{"name", 5}}}}});
+    auto op = engine.LoadSceneAsync(1);
+    engine.RunFrames(2, 0.1f);
+    EXPECT_TRUE(op->Failed());
+    EXPECT_EQ(op->Error(), "Scenes/Second.json: at /nodes/0/name: expected a string, found an integer");
+    EXPECT_EQ(engine.ActiveScene().Name(), "Untitled");
+}
+
+}  // namespace
+}  // namespace tumble
