@@ -48,6 +48,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return live_; }
+    // Destroy was called (it takes effect at the end of the frame) or the teardown is under way.
+    bool IsBeingDestroyed() const { return destroyQueued_ || destroying_; }
     bool CompareTag(std::string_view tag) const;
 
     // Lookups on the node (see SceneNode).

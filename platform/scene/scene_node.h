@@ -109,6 +109,7 @@ public:
 
     // Whether the node is a loaded template (kept by the resources, never active) rather than a scene node.
     bool IsTemplate() const { return scene_ == nullptr; }
+    bool IsBeingDestroyed() const { return destroyQueued_ || destroying_; }
 
 private:
     friend class Engine;
