@@ -317,21 +317,20 @@ void Engine::DontDestroyOnLoad(Object* object) {
 }
 
 SceneNode* Engine::Instantiate(const SceneNode& original, SceneNode* parent) {
-    std::unique_ptr<SceneNode> copy = Cloner::Clone(original);
-    SceneNode* raw = copy.get();
-    if (parent) {
-        parent->AttachChild(std::move(copy));
-    } else {
-        raw->SetSceneRecursive(active_.get());
-        active_->roots_.push_back(std::move(copy));
-    }
-    detail::Lifecycle::Refresh(*raw);
-    return raw;
+    SceneNode* copy = PlaceCopy(Cloner::Clone(original), parent);
+    detail::Lifecycle::Refresh(*copy);
+    return copy;
 }
 
 SceneNode* Engine::Instantiate(const SceneNode& original, Vector3 position, Quaternion rotation,
                                SceneNode* parent) {
-    std::unique_ptr<SceneNode> copy = Cloner::Clone(original);
+    SceneNode* copy = PlaceCopy(Cloner::Clone(original), parent);
+    copy->SetPositionAndRotation(position, rotation);
+    detail::Lifecycle::Refresh(*copy);
+    return copy;
+}
+
+SceneNode* Engine::PlaceCopy(std::unique_ptr<SceneNode> copy, SceneNode* parent) {
     SceneNode* raw = copy.get();
     if (parent) {
         parent->AttachChild(std::move(copy));
@@ -339,8 +338,6 @@ SceneNode* Engine::Instantiate(const SceneNode& original, Vector3 position, Quat
         raw->SetSceneRecursive(active_.get());
         active_->roots_.push_back(std::move(copy));
     }
-    raw->SetPositionAndRotation(position, rotation);
-    detail::Lifecycle::Refresh(*raw);
     return raw;
 }
 

@@ -128,6 +128,8 @@ private:
     void RunDeferredDestroys();
     void AdvanceSceneLoad();
     void CompactLive();
+    // Puts a detached copy under the parent or at the root of the active scene; no hooks yet.
+    SceneNode* PlaceCopy(std::unique_ptr<SceneNode> copy, SceneNode* parent);
     void SwapInScene(std::unique_ptr<Scene> scene, std::vector<std::unique_ptr<SceneNode>> roots);
     void DestroyScene(Scene& scene);
     EngineModule& AddModule(std::type_index type, std::unique_ptr<EngineModule> module);
