@@ -8,6 +8,7 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
+#include "platform/scene/scene_node.h"
 
 namespace tumble {
 
