@@ -101,12 +101,14 @@ std::unique_ptr<InputActionAsset> ActionParser::Parse(std::string_view json) {
     std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
     asset->SetName(Read<std::string>(root, "name", ""));
 
-    const Json& maps = root["maps"];
-    LoadContext::Scope mapsScope(context_, "maps");
-    if (!maps.is_array()) context_.Fail("expected an array of action maps, found " + detail::JsonKind(maps));
-    for (size_t i = 0; i < maps.size(); ++i) {
-        LoadContext::Scope scope(context_, i);
-        ReadMap(maps[i], *asset);
+    {
+        const Json& maps = root["maps"];
+        LoadContext::Scope mapsScope(context_, "maps");
+        if (!maps.is_array()) context_.Fail("expected an array of action maps, found " + detail::JsonKind(maps));
+        for (size_t i = 0; i < maps.size(); ++i) {
+            LoadContext::Scope scope(context_, i);
+            ReadMap(maps[i], *asset);
+        }
     }
     if (root.contains("controlSchemes")) {
         LoadContext::Scope schemesScope(context_, "controlSchemes");

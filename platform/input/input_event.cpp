@@ -1,7 +1,6 @@
 #include "platform/input/input_event.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 #include <fmt/format.h>
@@ -30,8 +29,8 @@ constexpr Kind kKinds[] = {
 
 // The members each kind takes besides "time" and "event"; `required` ones must be present.
 struct Members {
-    std::initializer_list<std::string_view> required;
-    std::initializer_list<std::string_view> optional;
+    std::vector<std::string_view> required;
+    std::vector<std::string_view> optional;
 };
 
 Members MembersOf(InputEventType type) {
@@ -53,7 +52,7 @@ Members MembersOf(InputEventType type) {
     return {{}, {}};
 }
 
-bool Listed(std::initializer_list<std::string_view> list, std::string_view name) {
+bool Listed(const std::vector<std::string_view>& list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 

@@ -30,9 +30,7 @@ AdMgr* AdMgr::Instance() { return TheInstance().get(); }
 AdMgr& AdMgr::Install() {
     if (AdMgr* existing = Instance()) return *existing;
     SceneNode* node = SceneNode::Create("AdMgr");
-    AdMgr* manager = node->AddComponent<AdMgr>();
-    node->DontDestroyOnLoad();
-    return *manager;
+    return *node->AddComponent<AdMgr>();  // it moves itself to the survivors
 }
 
 void AdMgr::OnCreate() {
