@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/publishing/ad_mgr.h"
@@ -116,6 +117,34 @@ TEST_F(AdMgrTest, NativeAdsBannersAndTreasureAreAnsweredWithoutAResult) {
     EXPECT_EQ(ads.CurrentSdk().bannersShown(), 1);
     EXPECT_EQ(ads.platform, AdPlatform::Default);
     EXPECT_STREQ(AdMgr::PlayerPowerKey, "power");
+}
+
+}  // namespace
+}  // namespace tumble
+
+namespace tumble {
+namespace {
+
+TEST(AdMgrContent, ContentSetsThePlayingTimeAndThePlatform) {
+    Engine engine;
+    engine.Resources().RegisterSource(
+        "Templates/Ads",
+        Json{{"node",
+              {{"name", "Ads"},
+               {"components",
+                {{{"type", "AdMgr"}, {"rewardSeconds", 0.5}, {"platform", "VivoApk"}, {"treasureAvailable", true}}}}}}});
+    SceneNode* tmpl = Resources::Load<SceneNode>("Templates/Ads");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(AdMgr::Instance(), nullptr);  // a template is never live
+    Instantiate(*tmpl);
+    AdMgr* ads = AdMgr::Instance();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->platform, AdPlatform::VivoApk);
+    EXPECT_TRUE(ads->CanShowTreasure());
+    int32_t granted = 0;
+    ads->ShowReward([&] { ++granted; });
+    engine.RunFrames(2, 0.25f);
+    EXPECT_EQ(granted, 1);
 }
 
 }  // namespace
