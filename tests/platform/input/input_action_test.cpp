@@ -251,11 +251,14 @@ TEST_F(ActionInput, ReadingTheWrongValueTypeThrows) {
 
 TEST_F(ActionInput, ABindingMaskOrADeviceListKeepsOtherBindingsOut) {
     recorder.Listen(jump);
+    recorder.Listen(movement);
     asset->Enable();
     asset->SetBindingMask(InputBinding::MaskByGroup("Gamepad"));
     driver.PressKey(KeyCode::Space);
+    driver.PressKey(KeyCode::W);  // composite parts are masked by their own groups
     Frame();
     EXPECT_EQ(recorder.Take(), Lines{});
+    driver.ReleaseKey(KeyCode::W);
     driver.QueueGamepadState(GamepadState{}.WithButton(GamepadButton::South));
     Frame();
     EXPECT_EQ(recorder.Take(), (Lines{"Jump Started 1.00", "Jump Performed 1.00"}));

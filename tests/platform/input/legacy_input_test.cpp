@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/input/gamepad.h"
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"
 #include "platform/log/log.h"
@@ -98,6 +100,7 @@ TEST_F(LegacyInput, RawAxesReadMinusOneZeroOrOneFromTheirKeys) {
 }
 
 TEST_F(LegacyInput, SmoothedAxisFollowsAtItsSensitivityAndSnapsOnReversal) {
+    Time::SetTimeScale(0);  // smoothing runs on unscaled time: menus read axes while the game is paused
     driver.PressKey(KeyCode::D);
     Frame();
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 3 * kDt);
@@ -178,17 +181,44 @@ TEST_F(LegacyInput, UnknownNamesAndMouseButtonsAreLoggedAndReadNothing) {
                      "Unknown input button \"Dance\"", "Invalid mouse button 3", "Invalid mouse button -1"}));
 }
 
-TEST_F(LegacyInput, DisconnectingTheKeyboardReleasesItsKeysWithTheirEdges) {
-    driver.PressKey(KeyCode::LeftShift);
-    Frame();
-    driver.Disconnect(InputDeviceKind::Keyboard);
-    Frame();
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftShift));
-    EXPECT_FALSE(Input::GetKey(KeyCode::LeftShift));
-    EXPECT_EQ(Keyboard::current(), nullptr);
-    driver.PressKey(KeyCode::LeftShift);  // ignored while absent
-    Frame();
-    EXPECT_FALSE(Input::GetKey(KeyCode::LeftShift));
+TEST_F(LegacyInput, DisconnectingADeviceReleasesWhatIsHeldWithTheEdgesAndIgnoresItUntilItReturns) {
+    struct Case {
+        InputDeviceKind device;
+        std::function<void()> press;
+        std::function<bool()> held, wentUp;
+        std::function<const InputDevice*()> current;
+    };
+    const Case cases[] = {
+        {InputDeviceKind::Keyboard, [&] { driver.PressKey(KeyCode::LeftShift); },
+         [] { return Input::GetKey(KeyCode::LeftShift); }, [] { return Input::GetKeyUp(KeyCode::LeftShift); },
+         [] { return static_cast<const InputDevice*>(Keyboard::current()); }},
+        {InputDeviceKind::Mouse, [&] { driver.PressMouseButton(2); }, [] { return Input::GetMouseButton(2); },
+         [] { return Input::GetMouseButtonUp(2); }, [] { return static_cast<const InputDevice*>(Mouse::current()); }},
+        {InputDeviceKind::Gamepad, [&] { driver.QueueGamepadState(GamepadState{}.WithButton(GamepadButton::West)); },
+         [&] { return driver.gamepad().buttonWest().isPressed(); },
+         [&] { return driver.gamepad().buttonWest().wasReleasedThisFrame(); },
+         [] { return static_cast<const InputDevice*>(Gamepad::current()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumName(c.device));
+        c.press();
+        Frame();
+        ASSERT_TRUE(c.held());
+        EXPECT_NE(c.current(), nullptr);
+        driver.Disconnect(c.device);
+        Frame();
+        EXPECT_TRUE(c.wentUp());
+        EXPECT_FALSE(c.held());
+        EXPECT_EQ(c.current(), nullptr);
+        if (c.device != InputDeviceKind::Gamepad) {  // a gamepad state reconnects its pad
+            c.press();
+            Frame();
+            EXPECT_FALSE(c.held());
+        }
+        driver.Connect(c.device);
+        Frame();
+        EXPECT_NE(c.current(), nullptr);
+    }
 }
 
 }  // namespace
