@@ -141,7 +141,7 @@ private:
     Gamepad gamepad_;
     Touchscreen touchscreen_;
     std::vector<VirtualInput> virtualInputs_;
-    std::vector<float> smoothed_;  // per virtual input
+    std::vector<float> smoothed_;   // per virtual input
     std::deque<InputEvent> queue_;  // sorted by time, stable
     std::vector<Ref<InputActionAsset>> assets_;
     std::vector<detail::ControlRef> changed_;  // controls touched by the event being applied

@@ -18,12 +18,12 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"keyDown", InputEventType::KeyDown},         {"keyUp", InputEventType::KeyUp},
-    {"mouseMove", InputEventType::MouseMove},     {"mouseDown", InputEventType::MouseDown},
-    {"mouseUp", InputEventType::MouseUp},         {"scroll", InputEventType::Scroll},
-    {"touchDown", InputEventType::TouchDown},     {"touchMove", InputEventType::TouchMove},
-    {"touchUp", InputEventType::TouchUp},         {"touchCancel", InputEventType::TouchCancel},
-    {"gamepad", InputEventType::Gamepad},         {"connect", InputEventType::Connect},
+    {"keyDown", InputEventType::KeyDown},       {"keyUp", InputEventType::KeyUp},
+    {"mouseMove", InputEventType::MouseMove},   {"mouseDown", InputEventType::MouseDown},
+    {"mouseUp", InputEventType::MouseUp},       {"scroll", InputEventType::Scroll},
+    {"touchDown", InputEventType::TouchDown},   {"touchMove", InputEventType::TouchMove},
+    {"touchUp", InputEventType::TouchUp},       {"touchCancel", InputEventType::TouchCancel},
+    {"gamepad", InputEventType::Gamepad},       {"connect", InputEventType::Connect},
     {"disconnect", InputEventType::Disconnect},
 };
 
@@ -45,7 +45,8 @@ Members MembersOf(InputEventType type) {
         case InputEventType::TouchMove: return {{"finger", "position"}, {}};
         case InputEventType::TouchUp:
         case InputEventType::TouchCancel: return {{"finger"}, {"position"}};
-        case InputEventType::Gamepad: return {{}, {"buttons", "leftStick", "rightStick", "leftTrigger", "rightTrigger"}};
+        case InputEventType::Gamepad:
+            return {{}, {"buttons", "leftStick", "rightStick", "leftTrigger", "rightTrigger"}};
         case InputEventType::Connect:
         case InputEventType::Disconnect: return {{"device"}, {}};
     }
@@ -93,7 +94,8 @@ InputEvent ReadEvent(const Json& j, LoadContext& context) {
         context.Fail(fmt::format("a {} event has no member \"{}\"", kind, key));
     }
     for (std::string_view member : members.required)
-        if (!j.contains(std::string(member))) context.Fail(fmt::format("a {} event needs \"{}\"", kind, member));
+        if (!j.contains(std::string(member)))
+            context.Fail(fmt::format("a {} event needs \"{}\"", kind, member));
 
     if (j.contains("key")) {
         e.key = Read<KeyCode>(j, "key", context);

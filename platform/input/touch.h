@@ -20,7 +20,7 @@ struct Touch {
     Vector2 position{0, 0};
     Vector2 deltaPosition{0, 0};  // movement this frame (in the frame it began: since it went down)
     Vector2 startPosition{0, 0};
-    double startTime = 0;         // unscaled time of the input step it began in
+    double startTime = 0;  // unscaled time of the input step it began in
 };
 
 }  // namespace tumble

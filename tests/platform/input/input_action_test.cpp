@@ -24,9 +24,10 @@ struct Recorder {
     Lines lines;
     void Listen(InputAction& action) {
         auto record = [this](const CallbackContext& c) {
-            std::string value = c.action().readsVector2()
-                                    ? fmt::format("({:.2f}, {:.2f})", c.ReadValue<Vector2>().x, c.ReadValue<Vector2>().y)
-                                    : fmt::format("{:.2f}", c.ReadValue<float>());
+            std::string value =
+                c.action().readsVector2()
+                    ? fmt::format("({:.2f}, {:.2f})", c.ReadValue<Vector2>().x, c.ReadValue<Vector2>().y)
+                    : fmt::format("{:.2f}", c.ReadValue<float>());
             lines.push_back(fmt::format("{} {} {}", c.action().name(), EnumName(c.phase()), value));
         };
         action.started.Add(record);
@@ -52,8 +53,10 @@ TEST_F(ActionInput, TheAssetHoldsItsMapsActionsBindingsAndSchemesInFileOrder) {
     EXPECT_EQ(asset->Name(), "PlayerInput");
     ASSERT_EQ(asset->actionMaps().size(), 1u);
     Lines names;
-    for (InputAction* a : gamePlay.actions()) names.push_back(a->name());
-    EXPECT_EQ(names, (Lines{"Movement", "Dash", "Grab", "Interact", "Jump", "PrimaryAttack", "SecondaryAttack"}));
+    for (InputAction* a : gamePlay.actions())
+        names.push_back(a->name());
+    EXPECT_EQ(names,
+              (Lines{"Movement", "Dash", "Grab", "Interact", "Jump", "PrimaryAttack", "SecondaryAttack"}));
     EXPECT_EQ(movement.type(), InputActionType::Value);
     EXPECT_TRUE(movement.readsVector2());
     EXPECT_TRUE(movement.initialStateCheck());
@@ -85,10 +88,12 @@ TEST_F(ActionInput, ElementsWithoutAnIdGetStableDistinctGuids) {
     std::set<std::string> ids{first->actionMaps()[0]->id()};
     for (InputAction* a : first->actions()) {
         ids.insert(a->id());
-        for (const InputBinding& b : a->bindings()) ids.insert(b.id);
+        for (const InputBinding& b : a->bindings())
+            ids.insert(b.id);
     }
     EXPECT_EQ(ids.size(), 5u);
-    for (const std::string& id : ids) EXPECT_EQ(id.size(), 36u) << id;
+    for (const std::string& id : ids)
+        EXPECT_EQ(id.size(), 36u) << id;
     EXPECT_EQ(first->actions()[1]->id(), second->actions()[1]->id());
     EXPECT_EQ(first->FindAction(first->actions()[1]->id()), first->actions()[1]);
     EXPECT_EQ(first->FindAction("{" + first->actions()[1]->id() + "}"), first->actions()[1]);
@@ -111,13 +116,15 @@ TEST_F(ActionInput, TheWasdCompositeIsNormalised) {
     };
     asset->Enable();
     for (const Case& c : cases) {
-        for (KeyCode k : c.held) driver.PressKey(k);
+        for (KeyCode k : c.held)
+            driver.PressKey(k);
         Frame();
         SCOPED_TRACE(::testing::Message() << c.held.size() << " keys, first " << EnumName(c.held[0]));
         Vector2 v = movement.ReadValue<Vector2>();
         EXPECT_NEAR(v.x, c.expected.x, 1e-5);
         EXPECT_NEAR(v.y, c.expected.y, 1e-5);
-        for (KeyCode k : c.held) driver.ReleaseKey(k);
+        for (KeyCode k : c.held)
+            driver.ReleaseKey(k);
         Frame();
         EXPECT_EQ(movement.ReadValue<Vector2>(), Vector2(0, 0));
     }
@@ -176,7 +183,8 @@ TEST_F(ActionInput, AButtonActionStartsOnPressAndCancelsOnReleaseFromAnyOfItsBin
 TEST_F(ActionInput, NotificationsArriveBeforeTheFramesHooks) {
     asset->Enable();
     Lines order;
-    jump.started.Add([&](const CallbackContext&) { order.push_back(fmt::format("started@{}", Time::frameCount())); });
+    jump.started.Add(
+        [&](const CallbackContext&) { order.push_back(fmt::format("started@{}", Time::frameCount())); });
     auto* probe = SceneNode::Create("reader")->AddComponent<testing::Probe>();
     probe->onFrame = [&](testing::Probe&) { order.push_back(fmt::format("frame@{}", Time::frameCount())); };
     Frame();
@@ -225,7 +233,8 @@ TEST_F(ActionInput, MissingMapsAndActionsThrowWhenAskedToAndReadNullOtherwise) {
     };
     const Case cases[] = {
         {[&] { gamePlay.FindAction("Fly", true); }, "No action named \"Fly\" in the action map \"GamePlay\""},
-        {[&] { asset->FindAction("Fly", true); }, "No action named \"Fly\" in the input actions \"PlayerInput\""},
+        {[&] { asset->FindAction("Fly", true); },
+         "No action named \"Fly\" in the input actions \"PlayerInput\""},
         {[&] { asset->FindActionMap("Menu", true); },
          "No action map named \"Menu\" in the input actions \"PlayerInput\""},
     };
@@ -244,7 +253,8 @@ TEST_F(ActionInput, ReadingTheWrongValueTypeThrows) {
         jump.ReadValue<Vector2>();
         ADD_FAILURE() << "no error";
     } catch (const InvalidOperationError& e) {
-        EXPECT_STREQ(e.what(), "Cannot read a Vector2 from the action \"GamePlay/Jump\", which gives a float");
+        EXPECT_STREQ(e.what(),
+                     "Cannot read a Vector2 from the action \"GamePlay/Jump\", which gives a float");
     }
     EXPECT_THROW(movement.ReadValue<float>(), InvalidOperationError);
 }
@@ -284,7 +294,8 @@ TEST_F(ActionInput, FindBindingGivesTheFirstMatchAndItsAction) {
     InputAction* none = &jump;
     EXPECT_EQ(asset->FindBinding(InputBinding::MaskByGroup("Touch"), none), -1);
     EXPECT_EQ(none, nullptr);
-    EXPECT_EQ(asset->FindBinding(InputBinding::MaskByGroup("Keyborad"), action), 1);  // the composite's first part
+    EXPECT_EQ(asset->FindBinding(InputBinding::MaskByGroup("Keyborad"), action),
+              1);  // the composite's first part
     EXPECT_EQ(action, &movement);
 }
 
@@ -314,7 +325,8 @@ TEST_F(ActionInput, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     Frame();
     EXPECT_EQ(log.Lines(LogLevel::Error),
               (Lines{"A Started handler of the input action \"GamePlay/Jump\" failed: boom"}));
-    EXPECT_EQ(recorder.Take(), (Lines{"Jump Performed 1.00"}));  // the failing raise ended; performed still ran
+    EXPECT_EQ(recorder.Take(),
+              (Lines{"Jump Performed 1.00"}));  // the failing raise ended; performed still ran
 }
 
 TEST_F(ActionInput, AHandlerThatDisablesItsActionEndsTheSequence) {
@@ -339,8 +351,8 @@ TEST(InputActionParse, BadAssetsNameTheSourceAndThePlace) {
         {R"({"name": "X"})", "", "input actions needs \"maps\""},
         {R"({"maps": [], "extra": 1})", "/extra", "input actions has no member \"extra\""},
         {R"({"maps": [{"actions": []}]})", "/maps/0", "an action map needs \"name\""},
-        {R"({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Toggle"}]}]})", "/maps/0/actions/0/type",
-         "unknown action type \"Toggle\" (Value, Button or PassThrough)"},
+        {R"({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Toggle"}]}]})",
+         "/maps/0/actions/0/type", "unknown action type \"Toggle\" (Value, Button or PassThrough)"},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A"}, {"name": "a"}]}]})", "/maps/0/actions/1/name",
          "a second action named \"a\" in the map \"M\""},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A", "interactions": "hold"}]}]})",
@@ -357,18 +369,22 @@ TEST(InputActionParse, BadAssetsNameTheSourceAndThePlace) {
              "bindings": [{"path": "<Joystick>/trigger", "action": "A"}]}]})",
          "/maps/0/bindings/0/path", "unknown device <Joystick> in the control path \"<Joystick>/trigger\""},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A", "expectedControlType": "Vector2"}],
-             "bindings": [{"name": "up", "path": "<Keyboard>/w", "action": "A", "isPartOfComposite": true}]}]})",
+             "bindings": [{"name": "up", "path": "<Keyboard>/w", "action": "A",
+                          "isPartOfComposite": true}]}]})",
          "/maps/0/bindings/0", "a part of a composite must follow its composite"},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A"}],
              "bindings": [{"path": "2DVector", "action": "A", "isComposite": true},
-                          {"name": "forward", "path": "<Keyboard>/w", "action": "A", "isPartOfComposite": true}]}]})",
-         "/maps/0/bindings/1/name", "unknown part \"forward\" of a 2DVector composite (up, down, left or right)"},
+                          {"name": "forward", "path": "<Keyboard>/w", "action": "A",
+                           "isPartOfComposite": true}]}]})",
+         "/maps/0/bindings/1/name",
+         "unknown part \"forward\" of a 2DVector composite (up, down, left or right)"},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A"}],
              "bindings": [{"path": "1DAxis", "action": "A", "isComposite": true}]}]})",
          "/maps/0/bindings/0/path", "unknown composite \"1DAxis\" (the composite is \"2DVector\")"},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A", "expectedControlType": "Button"}],
              "bindings": [{"path": "<Mouse>/position", "action": "A"}]}]})",
-         "/maps/0/bindings/0/path", "the action \"A\" reads a float but \"<Mouse>/position\" gives a Vector2"},
+         "/maps/0/bindings/0/path",
+         "the action \"A\" reads a float but \"<Mouse>/position\" gives a Vector2"},
         {R"({"maps": [{"name": "M", "id": "x1", "actions": [{"name": "A", "id": "x1"}]}]})",
          "/maps/0/actions/0/id", "the id \"x1\" is used twice"},
         {R"({"maps": [], "controlSchemes": [{"name": "Pad", "devices": [{"devicePath": "<Wheel>"}]}]})",

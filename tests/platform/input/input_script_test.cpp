@@ -30,7 +30,8 @@ struct InputScript : ::testing::Test {
 std::string Describe(const std::vector<PointerSample>& samples) {
     std::string text;
     for (const PointerSample& s : samples)
-        text += fmt::format("[{} ({}, {}) {}]", s.pointerId, s.position.x, s.position.y, s.pressed ? "down" : "up");
+        text += fmt::format("[{} ({}, {}) {}]", s.pointerId, s.position.x, s.position.y,
+                            s.pressed ? "down" : "up");
     return text;
 }
 
@@ -79,7 +80,8 @@ TEST_F(InputScript, TouchesGoThroughTheirPhasesWithDeltasSinceTheLastFrame) {
         ASSERT_NE(Touchscreen::current(), nullptr);
         const std::vector<Touch>& touches = Touchscreen::current()->touches();
         ASSERT_EQ(touches.size(), frames[f].phases.size());
-        for (size_t i = 0; i < touches.size(); ++i) EXPECT_EQ(touches[i].phase, frames[f].phases[i]);
+        for (size_t i = 0; i < touches.size(); ++i)
+            EXPECT_EQ(touches[i].phase, frames[f].phases[i]);
         EXPECT_EQ(touches[0].deltaPosition, frames[f].firstDelta);
         if (f == 0) firstId = touches[0].touchId;
         if (f < 4) {
@@ -113,7 +115,7 @@ TEST_F(InputScript, TouchesAndTheHeldMouseFeedThePointerFeedForTheFrameOnly) {
     Frame();
     EXPECT_EQ(seenInFrame, (std::vector<std::string>{
                                "[0 (10, 20) down][0 (10, 20) up]",  // a tap: both in one frame
-                               "[-1 (6, 6) down][-1 (8, 9) down]",   // hover and the right button send nothing
+                               "[-1 (6, 6) down][-1 (8, 9) down]",  // hover and the right button send nothing
                                "[-1 (8, 9) up]",
                                "",
                            }));
@@ -185,7 +187,8 @@ TEST(InputScriptParse, BadScriptsNameTheSourceAndThePlace) {
          "a keyDown event has no member \"finger\""},
         {R"([{"time": 0, "event": "keyDown"}])", "/0", "a keyDown event needs \"key\""},
         {R"([{"time": 0, "event": "keyUp", "key": "None"}])", "/0/key", "expected a key"},
-        {R"([{"time": 0, "event": "mouseDown", "button": 3}])", "/0/button", "expected a mouse button 0, 1 or 2"},
+        {R"([{"time": 0, "event": "mouseDown", "button": 3}])", "/0/button",
+         "expected a mouse button 0, 1 or 2"},
         {R"([{"time": 0, "event": "touchDown", "finger": 10, "position": [0, 0]}])", "/0/finger",
          "expected a finger from 0 to 9"},
     };
@@ -206,7 +209,8 @@ TEST(InputScriptParse, BadScriptsNameTheSourceAndThePlace) {
 TEST(InputScriptParse, AFailingScriptQueuesNothing) {
     Engine engine;
     InputDriver& driver = engine.Module<InputDriver>();
-    EXPECT_THROW(driver.LoadScript(R"([{"time": 0, "event": "keyDown", "key": "W"}, {"time": 0}])"), ContentError);
+    EXPECT_THROW(driver.LoadScript(R"([{"time": 0, "event": "keyDown", "key": "W"}, {"time": 0}])"),
+                 ContentError);
     EXPECT_EQ(driver.PendingEventCount(), 0u);
 }
 

@@ -27,7 +27,8 @@ TEST_F(LegacyInput, KeyEdgesLastTheWholeFrameForEveryReaderAndAreGoneTheNext) {
     std::vector<std::string> seen;
     auto record = [&](const char* where) {
         seen.push_back(fmt::format("{}:{}{}{}", where, Input::GetKeyDown(KeyCode::K) ? "down " : "",
-                                   Input::GetKey(KeyCode::K) ? "held " : "", Input::GetKeyUp(KeyCode::K) ? "up" : ""));
+                                   Input::GetKey(KeyCode::K) ? "held " : "",
+                                   Input::GetKeyUp(KeyCode::K) ? "up" : ""));
     };
     auto* probe = SceneNode::Create("reader")->AddComponent<testing::Probe>();
     probe->onFrame = [&](testing::Probe&) { record("frame"); };
@@ -87,13 +88,15 @@ TEST_F(LegacyInput, RawAxesReadMinusOneZeroOrOneFromTheirKeys) {
         {{KeyCode::DownArrow, KeyCode::UpArrow}, 0, 0},
     };
     for (const Case& c : cases) {
-        for (KeyCode k : c.held) driver.PressKey(k);
+        for (KeyCode k : c.held)
+            driver.PressKey(k);
         Frame();
         SCOPED_TRACE(::testing::Message() << "held " << c.held.size() << " keys, first "
                                           << (c.held.empty() ? "none" : EnumName(c.held[0])));
         EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.horizontal);
         EXPECT_EQ(Input::GetAxisRaw("Vertical"), c.vertical);
-        for (KeyCode k : c.held) driver.ReleaseKey(k);
+        for (KeyCode k : c.held)
+            driver.ReleaseKey(k);
         Frame();
         EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
     }
@@ -193,8 +196,10 @@ TEST_F(LegacyInput, DisconnectingADeviceReleasesWhatIsHeldWithTheEdgesAndIgnores
          [] { return Input::GetKey(KeyCode::LeftShift); }, [] { return Input::GetKeyUp(KeyCode::LeftShift); },
          [] { return static_cast<const InputDevice*>(Keyboard::current()); }},
         {InputDeviceKind::Mouse, [&] { driver.PressMouseButton(2); }, [] { return Input::GetMouseButton(2); },
-         [] { return Input::GetMouseButtonUp(2); }, [] { return static_cast<const InputDevice*>(Mouse::current()); }},
-        {InputDeviceKind::Gamepad, [&] { driver.QueueGamepadState(GamepadState{}.WithButton(GamepadButton::West)); },
+         [] { return Input::GetMouseButtonUp(2); },
+         [] { return static_cast<const InputDevice*>(Mouse::current()); }},
+        {InputDeviceKind::Gamepad,
+         [&] { driver.QueueGamepadState(GamepadState{}.WithButton(GamepadButton::West)); },
          [&] { return driver.gamepad().buttonWest().isPressed(); },
          [&] { return driver.gamepad().buttonWest().wasReleasedThisFrame(); },
          [] { return static_cast<const InputDevice*>(Gamepad::current()); }},

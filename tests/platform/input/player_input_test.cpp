@@ -9,15 +9,14 @@ namespace {
 
 TEST(PlayerInputComponent, ContentSetsItsSettingsAndCopiesKeepThem) {
     Engine engine;
-    engine.Resources().RegisterSource(
-        "Templates/Player",
-        Json{{"node",
-              {{"name", "Player"},
-               {"components",
-                {{{"type", "PlayerInput"},
-                  {"defaultControlScheme", "Keyborad"},
-                  {"defaultActionMap", "GamePlay"},
-                  {"neverAutoSwitchControlSchemes", true}}}}}}});
+    engine.Resources().RegisterSource("Templates/Player",
+                                      Json{{"node",
+                                            {{"name", "Player"},
+                                             {"components",
+                                              {{{"type", "PlayerInput"},
+                                                {"defaultControlScheme", "Keyborad"},
+                                                {"defaultActionMap", "GamePlay"},
+                                                {"neverAutoSwitchControlSchemes", true}}}}}}});
     SceneNode* tmpl = Resources::Load<SceneNode>("Templates/Player");
     ASSERT_NE(tmpl, nullptr);
     PlayerInput* input = Instantiate(*tmpl)->GetComponent<PlayerInput>();

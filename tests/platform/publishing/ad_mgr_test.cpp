@@ -95,7 +95,8 @@ TEST_F(AdMgrTest, AManagerLeavingTheActiveHierarchyFailsThePlayingReward) {
 TEST_F(AdMgrTest, OneInstanceAtATimeAndItSurvivesSceneLoads) {
     EXPECT_EQ(&AdMgr::Install(), &ads);
     AdMgr* second = SceneNode::Create("Other")->AddComponent<AdMgr>();
-    EXPECT_EQ(log.Lines(LogLevel::Warning), (Lines{"A second AdMgr (Other (AdMgr)) was destroyed; AdMgr (AdMgr) stays"}));
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              (Lines{"A second AdMgr (Other (AdMgr)) was destroyed; AdMgr (AdMgr) stays"}));
     Ref<AdMgr> secondRef(second);
     Frames(1);
     EXPECT_FALSE(secondRef);
@@ -127,12 +128,13 @@ namespace {
 
 TEST(AdMgrContent, ContentSetsThePlayingTimeAndThePlatform) {
     Engine engine;
-    engine.Resources().RegisterSource(
-        "Templates/Ads",
-        Json{{"node",
-              {{"name", "Ads"},
-               {"components",
-                {{{"type", "AdMgr"}, {"rewardSeconds", 0.5}, {"platform", "VivoApk"}, {"treasureAvailable", true}}}}}}});
+    engine.Resources().RegisterSource("Templates/Ads", Json{{"node",
+                                                             {{"name", "Ads"},
+                                                              {"components",
+                                                               {{{"type", "AdMgr"},
+                                                                 {"rewardSeconds", 0.5},
+                                                                 {"platform", "VivoApk"},
+                                                                 {"treasureAvailable", true}}}}}}});
     SceneNode* tmpl = Resources::Load<SceneNode>("Templates/Ads");
     ASSERT_NE(tmpl, nullptr);
     EXPECT_EQ(AdMgr::Instance(), nullptr);  // a template is never live
