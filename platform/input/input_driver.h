@@ -38,7 +38,7 @@ struct VirtualInput {
 
 // Reads the devices once per frame, in the engine's input step. Reach it with
 // Engine::Current().Module<InputDriver>(); the Input facade and the device classes make it on first use.
-// Careful: make it before the first frame (the program and test fixtures do): a first use inside another
+// Careful: make it before the first frame (as the test fixtures do): a first use inside another
 // module's step would add a module while the engine walks its module list.
 //
 // Events come from direct calls (for tests and for a window layer) and from scripts of timed events (for
