@@ -457,20 +457,27 @@ void Animator::FireEvents(const Ref<Animator>& self, uint64_t serial, double bef
     const AnimationClip& clip = *state.clip.get();
     if (clip.events.empty()) return;
     float clipLength = clip.Length();
-    std::vector<const AnimationEvent*> ordered;
-    for (const AnimationEvent& e : clip.events) ordered.push_back(&e);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
+    auto byTime = [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; };
+    // Content is usually in time order already; only an unordered clip pays for a sorted view.
+    std::vector<const AnimationEvent*> sorted;
+    if (!std::is_sorted(clip.events.begin(), clip.events.end(), byTime)) {
+        for (const AnimationEvent& e : clip.events) sorted.push_back(&e);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const AnimationEvent* a, const AnimationEvent* b) { return byTime(*a, *b); });
+    }
+    size_t count = clip.events.size();
+    auto eventAt = [&](size_t i) -> const AnimationEvent& { return sorted.empty() ? clip.events[i] : *sorted[i]; };
     auto at = [&](const AnimationEvent& e) { return clipLength > 0 ? static_cast<double>(e.time) / clipLength : 0.0; };
     // Pass k of a looping state covers normalized times [k, k + 1).
     double firstPass = std::floor(before);
     double lastPass = state.loop ? std::floor(after) : 0;
     for (double pass = firstPass; pass <= lastPass; ++pass) {
-        for (const AnimationEvent* e : ordered) {
-            double t = pass + at(*e);
-            bool inside = (fresh && pass == firstPass ? t >= before : t > before) && t <= after;
-            if (!inside) continue;
-            self->SendEvent(*e, clip);
+        for (size_t i = 0; i < count; ++i) {
+            const AnimationEvent& e = eventAt(i);
+            double t = pass + at(e);
+            if (t > after) break;
+            if (fresh && pass == firstPass ? t < before : t <= before) continue;
+            self->SendEvent(e, clip);
             if (!Running(self, serial)) return;
         }
     }
@@ -511,28 +518,30 @@ void Animator::SendEvent(const AnimationEvent& event, const AnimationClip& clip)
 }
 
 void Animator::ApplySpriteKeys(const AnimationClip& clip, double clipTime) {
-    if (clip.spriteKeys.empty()) return;
-    // Per path, the last key at or before the clip time (in time order; authored order breaks ties).
-    std::vector<std::pair<const std::string*, const SpriteKey*>> chosen;
-    for (const SpriteKey& key : clip.spriteKeys) {
-        if (static_cast<double>(key.time) > clipTime + 1e-9) continue;
-        auto it = std::find_if(chosen.begin(), chosen.end(), [&](const auto& c) { return *c.first == key.path; });
-        if (it == chosen.end()) {
-            chosen.emplace_back(&key.path, &key);
-        } else if (key.time >= it->second->time) {
-            it->second = &key;
+    const std::vector<SpriteKey>& keys = clip.spriteKeys;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        // Each path once: at its first key, choose its last key at or before the clip time (in time order;
+        // authored order breaks ties). Clips have few keys, so this beats building a map every frame.
+        const std::string& path = keys[i].path;
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j) seen = keys[j].path == path;
+        if (seen) continue;
+        const SpriteKey* chosen = nullptr;
+        for (size_t j = i; j < keys.size(); ++j) {
+            const SpriteKey& key = keys[j];
+            if (key.path != path || static_cast<double>(key.time) > clipTime + 1e-9) continue;
+            if (!chosen || key.time >= chosen->time) chosen = &key;
         }
-    }
-    for (const auto& [path, key] : chosen) {
-        SceneNode* target = path->empty() ? &Node() : Node().Find(*path);
+        if (!chosen) continue;
+        SceneNode* target = path.empty() ? &Node() : Node().Find(path);
         SpriteRenderer* renderer = target ? target->GetComponent<SpriteRenderer>() : nullptr;
         if (!renderer) {
-            WarnOnce("sprite:" + *path, fmt::format("{}: the clip '{}' sets the sprite at '{}', which has no "
-                                                    "SpriteRenderer",
-                                                    ToString(), clip.Name(), *path));
+            WarnOnce("sprite:" + path, fmt::format("{}: the clip '{}' sets the sprite at '{}', which has no "
+                                                   "SpriteRenderer",
+                                                   ToString(), clip.Name(), path));
             continue;
         }
-        renderer->SetSprite(key->sprite.get());
+        renderer->SetSprite(chosen->sprite.get());
     }
 }
 

@@ -39,6 +39,16 @@ public:
     void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override { animator.SetEnabled(false); }
 };
 
+// Deactivates the animator's node on entering (a window that finished closing hides itself).
+class AnimTestHideOnEnter : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+        Calls().push_back("hide");
+        animator.Node().SetActive(false);
+    }
+};
+
+TUMBLE_REGISTER(AnimTestHideOnEnter) { t.Base<StateMachineBehaviour>(); }
 TUMBLE_REGISTER(AnimTestRecorder) { t.Base<StateMachineBehaviour>().Field("label", &AnimTestRecorder::label); }
 TUMBLE_REGISTER(AnimTestPlayOnEnter) { t.Base<StateMachineBehaviour>().Field("state", &AnimTestPlayOnEnter::state); }
 TUMBLE_REGISTER(AnimTestDisableOnEnter) { t.Base<StateMachineBehaviour>(); }
@@ -125,6 +135,47 @@ TEST_F(AnimatorStates, AutomaticExitsChainFromStateToState) {
     // A state leaves in the update in which its time reaches its length; the next is entered an update later.
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "B", "B", "B", "C", "C"}));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Enter A", "a.Exit A", "b.Enter B", "b.Exit B", "c.Enter C"}));
+}
+
+TEST_F(AnimatorStates, AWindowOpensAndClosesThroughTimedStatesAndHidesOnEnteringTheClosedState) {
+    Use("Anim/Window",
+        {{"defaultState", "Empty"},
+         {"states",
+          {State("Empty", {{"loop", true}, {"behaviours", Recorder("empty")}}),
+           State("OnShow", {{"length", 0.25}, {"next", "Opened"}, {"behaviours", Recorder("show")}}),
+           State("Opened", {{"loop", true}, {"behaviours", Recorder("open")}}),
+           State("OnHide", {{"length", 0.25}, {"next", "Closed"}}),
+           State("Closed", {{"loop", true}, {"behaviours", Json::array({{{"type", "AnimTestHideOnEnter"}}})}})}}});
+    // The window asks for its opening animation when it is shown, and once more from inside (re-entrancy).
+    auto* window = node->AddComponent<Probe>("window");
+    window->onEnable = [&](Probe&) {
+        animator->Play("OnShow");
+        animator->Play("OnShow");
+    };
+    node->SetActive(false);
+    node->SetActive(true);
+    EXPECT_TRUE(animator->IsCurrentState("OnShow"));
+    Calls().clear();
+    std::vector<std::string> states;
+    for (int i = 0; i < 4; ++i) {
+        Frames(1, 0.125f);
+        states.push_back(Current());
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"OnShow", "Opened", "Opened", "Opened"}));
+
+    animator->Play("OnHide");
+    Frames(2, 0.125f);
+    EXPECT_TRUE(node->ActiveSelf()) << "hiding ends only on entering the closed state";
+    Frames(1, 0.125f);
+    EXPECT_FALSE(node->ActiveSelf());
+
+    node->SetActive(true);  // shown again: the opening plays from its start
+    Frames(1, 0.125f);
+    std::vector<std::string> hooks;
+    for (const std::string& c : Calls())
+        if (c.rfind("window.", 0) != 0) hooks.push_back(c);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"show.Enter OnShow", "show.Exit OnShow", "open.Enter Opened",
+                                               "open.Exit Opened", "hide", "show.Enter OnShow"}));
 }
 
 TEST_F(AnimatorStates, AStateTakesItsLengthFromItsClipAndItsSpeed) {
