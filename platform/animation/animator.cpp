@@ -83,6 +83,7 @@ void Animator::Rebind() {
         parameters_ = std::move(old);
     }
 
+    for (auto& list : behaviours_) retired_.push_back(std::move(list));
     behaviours_.clear();
     if (controller) {
         CloneContext context;
@@ -310,7 +311,7 @@ void Animator::EnterState(int32_t index) {
 
 // --- the animation update ---------------------------------------------------------------------------------
 
-bool Animator::Running(const Ref<Animator>& self, uint64_t serial) const {
+bool Animator::Running(const Ref<Animator>& self, uint64_t serial) {
     Animator* alive = self.get();
     return alive && alive->IsActiveAndEnabled() && !alive->IsBeingDestroyed() && alive->serial_ == serial &&
            alive->bound_.get() != nullptr;
@@ -418,6 +419,7 @@ bool Animator::RunEntries(const Ref<Animator>& self) {
 }
 
 void Animator::Advance(float deltaTime) {
+    retired_.clear();
     Bind();
     const AnimatorController* controller = bound_.get();
     if (!controller || state_ < 0) return;
@@ -477,43 +479,46 @@ void Animator::FireEvents(const Ref<Animator>& self, uint64_t serial, double bef
             double t = pass + at(e);
             if (t > after) break;
             if (fresh && pass == firstPass ? t < before : t <= before) continue;
-            self->SendEvent(e, clip);
+            SendEvent(self, e, clip);
             if (!Running(self, serial)) return;
         }
     }
 }
 
-void Animator::SendEvent(const AnimationEvent& event, const AnimationClip& clip) {
-    SceneNode& node = Node();
+void Animator::SendEvent(const Ref<Animator>& self, const AnimationEvent& event, const AnimationClip& clip) {
+    SceneNode& node = self->Node();
     std::vector<Ref<Component>> receivers;
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (c && !c->IsBeingDestroyed() && c->GetType().FindMethod(event.method)) receivers.emplace_back(c);
     }
     if (receivers.empty()) {
-        WarnOnce(event.method, fmt::format("{}: no component of '{}' has the method '{}' that the clip '{}' calls",
-                                           ToString(), node.Name(), event.method, clip.Name()));
+        self->WarnOnce(event.method, fmt::format("{}: no component of '{}' has the method '{}' that the clip '{}' calls",
+                                                 self->ToString(), node.Name(), event.method, clip.Name()));
         return;
     }
+    const Json* argument = event.argument.is_null() ? nullptr : &event.argument;
+    // Careful: a receiver may destroy the animator (or itself) at once; only the Refs are trusted after a call.
     for (const Ref<Component>& ref : receivers) {
         Component* receiver = ref.get();
         if (!receiver) continue;
         const MethodInfo* method = receiver->GetType().FindMethod(event.method);
-        const Json* argument = event.argument.is_null() ? nullptr : &event.argument;
         try {
             method->call(*receiver, method->takesArgument ? argument : nullptr);
         } catch (const ContentError& e) {
+            Animator* animator = self.get();
             Log::Error(fmt::format("{}: the animation event '{}' of the clip '{}' has an argument that {} cannot "
                                    "take ({}): {}",
-                                   ToString(), event.method, clip.Name(), receiver->ToString(), method->argumentType,
-                                   e.Message()),
-                       this);
+                                   animator ? animator->ToString() : std::string("a destroyed animator"), event.method,
+                                   clip.Name(), receiver->ToString(), method->argumentType, e.Message()),
+                       animator);
         } catch (const std::exception& e) {
             Component* still = ref.get();
             Log::Error(fmt::format("The animation event '{}' of {} failed: {}", event.method,
                                    still ? still->ToString() : std::string("a destroyed component"), e.what()),
                        still);
         }
+        if (!self) return;
     }
 }
 

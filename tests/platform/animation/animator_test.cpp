@@ -48,6 +48,21 @@ public:
     }
 };
 
+// Replaces the animator's controller on entering, then still touches its own state.
+class AnimTestSwapOnEnter : public StateMachineBehaviour {
+public:
+    Ref<AnimatorController> controller;
+    int32_t entries = 0;
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+        animator.SetController(controller.get());
+        ++entries;
+        Calls().push_back("swapped " + std::to_string(entries));
+    }
+};
+
+TUMBLE_REGISTER(AnimTestSwapOnEnter) {
+    t.Base<StateMachineBehaviour>().Field("controller", &AnimTestSwapOnEnter::controller);
+}
 TUMBLE_REGISTER(AnimTestHideOnEnter) { t.Base<StateMachineBehaviour>(); }
 TUMBLE_REGISTER(AnimTestRecorder) { t.Base<StateMachineBehaviour>().Field("label", &AnimTestRecorder::label); }
 TUMBLE_REGISTER(AnimTestPlayOnEnter) { t.Base<StateMachineBehaviour>().Field("state", &AnimTestPlayOnEnter::state); }
@@ -212,6 +227,16 @@ TEST_F(AnimatorStates, ABehaviourThatPlaysOnEntryLeadsOnAtTheNextUpdate) {
     Frames(1);
     // Start was entered (its first behaviour ran), so it is left: each of its behaviours hears the exit.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"s.Exit Start", "e.Enter End"}));
+}
+
+TEST_F(AnimatorStates, ABehaviourMayReplaceTheControllerThatHoldsIt) {
+    Controller("Anim/Next", {{"states", {State("Calm", {{"loop", true}, {"behaviours", Recorder("calm")}})}}});
+    Use("Anim/First", {{"states", {State("Start", {{"loop", true},
+                                                   {"behaviours", Json::array({{{"type", "AnimTestSwapOnEnter"},
+                                                                                {"controller", {{"asset", "Anim/Next"}}}}})}})}}});
+    Frames(2);
+    EXPECT_EQ(animator->Controller(), Resources::Load<AnimatorController>("Anim/Next"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"swapped 1", "calm.Enter Calm"}));
 }
 
 TEST_F(AnimatorStates, EachAnimatorPlaysItsOwnCopiesOfTheBehaviours) {
