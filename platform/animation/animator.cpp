@@ -66,7 +66,6 @@ void Animator::Rebind() {
             p.name = declared.name;
             p.hash = StringToHash(declared.name);
             p.kind = declared.kind;
-            p.declared = true;
             p.b = declared.kind == AnimatorParameterType::Bool && declared.DefaultBool();
             p.i = declared.DefaultInt();
             p.f = declared.DefaultFloat();
@@ -79,7 +78,6 @@ void Animator::Rebind() {
             parameters_.push_back(std::move(p));
         }
     } else {
-        for (Parameter& before : old) before.declared = false;
         parameters_ = std::move(old);
     }
 
@@ -125,7 +123,7 @@ bool KindFits(AnimatorParameterType have, AnimatorParameterType wanted) {
 
 }  // namespace
 
-Animator::Parameter* Animator::FindParameter(std::string_view name, int32_t hash, const char*) const {
+Animator::Parameter* Animator::FindParameter(std::string_view name, int32_t hash) const {
     for (Parameter& p : parameters_)
         if (p.hash == hash && (name.empty() || p.name.empty() || p.name == name)) return &p;
     return nullptr;
@@ -136,7 +134,7 @@ Animator::Parameter* Animator::Write(std::string_view name, int32_t id, Animator
     Bind();
     int32_t hash = name.empty() ? id : StringToHash(name);
     std::string label = name.empty() ? fmt::format("with id {}", id) : fmt::format("'{}'", name);
-    Parameter* p = FindParameter(name, hash, setter);
+    Parameter* p = FindParameter(name, hash);
     if (AnimatorController* controller = bound_.get()) {
         if (!p) {
             Log::Warning(fmt::format("{}: {}: the controller '{}' has no parameter {}", ToString(), setter,
@@ -162,10 +160,9 @@ Animator::Parameter* Animator::Write(std::string_view name, int32_t id, Animator
     return p;
 }
 
-const Animator::Parameter* Animator::Read(std::string_view name, int32_t id, AnimatorParameterType kind,
-                                          const char*) const {
+const Animator::Parameter* Animator::Read(std::string_view name, int32_t id, AnimatorParameterType kind) const {
     Bind();
-    const Parameter* p = FindParameter(name, name.empty() ? id : StringToHash(name), nullptr);
+    const Parameter* p = FindParameter(name, name.empty() ? id : StringToHash(name));
     return p && KindFits(p->kind, kind) ? p : nullptr;
 }
 
@@ -201,27 +198,27 @@ void Animator::ResetTrigger(int32_t id) {
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    const Parameter* p = Read(name, 0, AnimatorParameterType::Bool, "GetBool");
+    const Parameter* p = Read(name, 0, AnimatorParameterType::Bool);
     return p && p->b;
 }
 bool Animator::GetBool(int32_t id) const {
-    const Parameter* p = Read({}, id, AnimatorParameterType::Bool, "GetBool");
+    const Parameter* p = Read({}, id, AnimatorParameterType::Bool);
     return p && p->b;
 }
 int32_t Animator::GetInteger(std::string_view name) const {
-    const Parameter* p = Read(name, 0, AnimatorParameterType::Int, "GetInteger");
+    const Parameter* p = Read(name, 0, AnimatorParameterType::Int);
     return p ? p->i : 0;
 }
 int32_t Animator::GetInteger(int32_t id) const {
-    const Parameter* p = Read({}, id, AnimatorParameterType::Int, "GetInteger");
+    const Parameter* p = Read({}, id, AnimatorParameterType::Int);
     return p ? p->i : 0;
 }
 float Animator::GetFloat(std::string_view name) const {
-    const Parameter* p = Read(name, 0, AnimatorParameterType::Float, "GetFloat");
+    const Parameter* p = Read(name, 0, AnimatorParameterType::Float);
     return p ? p->f : 0.0f;
 }
 float Animator::GetFloat(int32_t id) const {
-    const Parameter* p = Read({}, id, AnimatorParameterType::Float, "GetFloat");
+    const Parameter* p = Read({}, id, AnimatorParameterType::Float);
     return p ? p->f : 0.0f;
 }
 
@@ -320,7 +317,7 @@ bool Animator::Running(const Ref<Animator>& self, uint64_t serial) {
 bool Animator::Holds(const AnimatorTransition& transition, float normalizedTime) const {
     if (transition.hasExitTime && normalizedTime < transition.exitTime) return false;
     for (const AnimatorCondition& condition : transition.conditions) {
-        const Parameter* p = FindParameter(condition.parameter, StringToHash(condition.parameter), nullptr);
+        const Parameter* p = FindParameter(condition.parameter, StringToHash(condition.parameter));
         if (!p) return false;
         switch (p->kind) {
             case AnimatorParameterType::Bool:
@@ -351,7 +348,7 @@ bool Animator::TakeTransition(const AnimatorController& controller) {
     float normalizedTime = NormalizedTime();
     auto take = [&](const AnimatorTransition& transition) {
         for (const AnimatorCondition& condition : transition.conditions) {
-            Parameter* p = FindParameter(condition.parameter, StringToHash(condition.parameter), nullptr);
+            Parameter* p = FindParameter(condition.parameter, StringToHash(condition.parameter));
             if (p && p->kind == AnimatorParameterType::Trigger) p->b = false;
         }
         EnterState(controller.StateIndex(transition.to));

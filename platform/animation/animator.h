@@ -125,7 +125,6 @@ private:
         std::string name;  // empty for a value written by id before any controller declared it
         int32_t hash = 0;
         AnimatorParameterType kind = AnimatorParameterType::Bool;
-        bool declared = false;
         bool b = false;  // Bool and Trigger
         int32_t i = 0;
         float f = 0;
@@ -146,9 +145,9 @@ private:
     void ApplySpriteKeys(const AnimationClip& clip, double clipTime);
     float NormalizedTime() const;
     AnimatorStateInfo InfoOf(int32_t state, float normalizedTime) const;
-    Parameter* FindParameter(std::string_view name, int32_t hash, const char* setter) const;
+    Parameter* FindParameter(std::string_view name, int32_t hash) const;
     Parameter* Write(std::string_view name, int32_t id, AnimatorParameterType kind, const char* setter);
-    const Parameter* Read(std::string_view name, int32_t id, AnimatorParameterType kind, const char* getter) const;
+    const Parameter* Read(std::string_view name, int32_t id, AnimatorParameterType kind) const;
     void WarnOnce(const std::string& key, const std::string& text);
 
     Ref<AnimatorController> controller_;  // the content field "controller"

@@ -63,6 +63,17 @@ public:
 TUMBLE_REGISTER(AnimTestSwapOnEnter) {
     t.Base<StateMachineBehaviour>().Field("controller", &AnimTestSwapOnEnter::controller);
 }
+// Enables another animator on entering.
+class AnimTestEnableOther : public StateMachineBehaviour {
+public:
+    static inline Ref<Animator> target;
+    void OnStateEnter(Animator&, const AnimatorStateInfo&) override {
+        Calls().push_back("enable");
+        if (Animator* a = target.get()) a->SetEnabled(true);
+    }
+};
+
+TUMBLE_REGISTER(AnimTestEnableOther) { t.Base<StateMachineBehaviour>(); }
 TUMBLE_REGISTER(AnimTestHideOnEnter) { t.Base<StateMachineBehaviour>(); }
 TUMBLE_REGISTER(AnimTestRecorder) { t.Base<StateMachineBehaviour>().Field("label", &AnimTestRecorder::label); }
 TUMBLE_REGISTER(AnimTestPlayOnEnter) { t.Base<StateMachineBehaviour>().Field("state", &AnimTestPlayOnEnter::state); }
@@ -473,6 +484,31 @@ TEST_F(AnimatorActivity, ADisabledAnimatorStandsStillAndGoesOnWhereItStopped) {
     EXPECT_TRUE(animator->GetBool("Active"));
     // Played before the first update: the default state was never entered, so it is never left either.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"atk.Enter Attack"}));
+}
+
+TEST_F(AnimatorActivity, AnimatorsUpdateInTheOrderTheyWereEnabledAndOneEnabledDuringTheStepWaits) {
+    AnimatorController* c = Controller("Anim/Rec", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("first")}})}}});
+    AnimatorController* d = Controller("Anim/Rec2", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("second")}})}}});
+    AnimatorController* e = Controller("Anim/Rec3", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("late")}})}}});
+    animator->SetController(d);
+    animator->SetEnabled(false);
+    Animator* earlier = SceneNode::Create("Earlier")->AddComponent<Animator>();
+    earlier->SetController(c);
+    animator->SetEnabled(true);  // made first, enabled second
+    Animator* late = SceneNode::Create("Late")->AddComponent<Animator>();
+    late->SetController(e);
+    late->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"first.Enter Idle", "second.Enter Idle"}));
+    // Enabled from inside the animation step (by an entry behaviour): it starts in the next frame's step.
+    Use("Anim/Enable", {{"states", {State("Go", {{"loop", true}, {"behaviours", Json::array({{{"type", "AnimTestEnableOther"}}})}})}}});
+    Calls().clear();
+    AnimTestEnableOther::target = late;
+    Frames(1);
+    EXPECT_TRUE(late->Enabled());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"enable"}));
+    Frames(1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"enable", "late.Enter Idle"}));
 }
 
 TEST_F(AnimatorActivity, ABehaviourThatDisablesTheAnimatorStopsItInThatUpdate) {
