@@ -82,7 +82,8 @@ void EventSystem::DispatchPointerEvents() {
     for (UIRect* rect : FindObjectsOfType<UIRect>()) rect->Refresh();
     PointerFeed* feed = Engine::Current().FindModule<PointerFeed>();
     if (!feed) return;
-    std::vector<PointerSample> samples = feed->Samples();  // a handler may push more; they wait a frame
+    // A copy: a handler may push samples meanwhile; only those read before the dispatch are dispatched.
+    std::vector<PointerSample> samples = feed->Samples();
     for (const PointerSample& sample : samples) Process(sample);
 }
 
