@@ -1,6 +1,7 @@
 #include "input/input_helper.h"
 
 #include "platform/engine/time.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 
 namespace tumble {
@@ -78,6 +79,10 @@ void InputHelper::SetEnableInput(bool value) {
     enableInput = value;
     if (!value) ReleaseAll();
 }
+
+bool InputHelper::AnyKey() const { return enableInput && Input::anyKey(); }
+
+bool InputHelper::AnyKeyDown() const { return enableInput && Input::anyKeyDown(); }
 
 bool InputHelper::ExitVirtualAxis(std::string_view _name) const {
     return virtualAxisDict.find(_name) != virtualAxisDict.end();

@@ -48,6 +48,8 @@ public:
 
     bool EnableInput() const { return enableInput; }
     void SetEnableInput(bool value);  // false also releases everything (ReleaseAll)
+    bool AnyKey() const;      // a key or mouse button is held; false while input is not enabled
+    bool AnyKeyDown() const;  // one went down in this frame; false while input is not enabled
 
     bool ExitVirtualAxis(std::string_view _name) const;  // never logs
     bool ExitVirtualBtn(std::string_view _name) const;   // never logs
