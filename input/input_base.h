@@ -16,7 +16,6 @@ public:
     virtual void OnUpdate() {}
     virtual void OnShotDown() {}
 
-protected:
     static bool ExitVirtualAxis(std::string_view _name);
     static bool ExitVirtualBtn(std::string_view _name);
     static void RegistVirtualAxis(std::string_view _name);

@@ -166,6 +166,22 @@ TEST_F(SlowBtnTest, AGrantedRewardUnlocksTheButtonAndHidesTheMask) {
     EXPECT_EQ(ads->rewardsRequested(), 1);  // an unlocked button asks no more
 }
 
+TEST_F(SlowBtnTest, ATouchWhileTheAdvertisementPlaysAsksNoSecondOne) {
+    ads->ForceNextReward(true);
+    Down(kAt);
+    Up();
+    Frame();
+    log.Clear();
+    Down(kAt);
+    Up();
+    Frame();
+    EXPECT_EQ(log.Lines(LogLevel::Warning), std::vector<std::string>{"A rewarded advertisement is already playing"});
+    WaitForTheAdvertisement();
+    EXPECT_EQ(ads->rewardsCompleted(), 1);
+    EXPECT_TRUE(button->canUse);
+    EXPECT_EQ(Flags<SlowBtn>(), "---");
+}
+
 TEST_F(SlowBtnTest, ARewardForAButtonThatIsGoneIsHarmless) {
     ads->ForceNextReward(true);
     Down(kAt);
