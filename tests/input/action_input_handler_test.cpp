@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "input/action_input_handler.h"
@@ -157,29 +158,30 @@ TEST_F(ActionInputTest, AConsumedAttackKeepsItsHoldFlagUntilRelease) {
 }
 
 TEST_F(ActionInputTest, ABufferedJumpOrDashExpiresAfterTheHoldTime) {
+    ActionInputHandler* h = handler;
     struct Case {
         KeyCode key;
-        bool (ActionInputHandler::*flag)() const;
-        void (ActionInputHandler::*check)();
-        float ActionInputHandler::*start;
+        std::function<bool()> flag;
+        std::function<void()> check;
+        std::function<float()> start;
     };
     const Case cases[] = {
-        {KeyCode::Space, &ActionInputHandler::JumpInput, &ActionInputHandler::CheckJumpInputHoldTime,
-         &ActionInputHandler::jumpInputStartTime},
-        {KeyCode::LeftShift, &ActionInputHandler::DashInput, &ActionInputHandler::CheckDashInputHoldTime,
-         &ActionInputHandler::dashInputStartTime},
+        {KeyCode::Space, [h] { return h->JumpInput(); }, [h] { h->CheckJumpInputHoldTime(); },
+         [h] { return h->jumpInputStartTime; }},
+        {KeyCode::LeftShift, [h] { return h->DashInput(); }, [h] { h->CheckDashInputHoldTime(); },
+         [h] { return h->dashInputStartTime; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EnumName(c.key));
         driver.PressKey(c.key);
         Frame();
-        EXPECT_FLOAT_EQ(handler->*c.start, Time::time());  // the game time of the frame that saw the press
-        EXPECT_TRUE((handler->*c.flag)());
-        (handler->*c.check)();
-        EXPECT_TRUE((handler->*c.flag)());  // 0.02 s old
+        EXPECT_FLOAT_EQ(c.start(), Time::time());  // the game time of the frame that saw the press
+        EXPECT_TRUE(c.flag());
+        c.check();
+        EXPECT_TRUE(c.flag());  // 0.02 s old
         for (int i = 0; i < 5; ++i) Frame();  // 0.12 s old
-        (handler->*c.check)();
-        EXPECT_FALSE((handler->*c.flag)());
+        c.check();
+        EXPECT_FALSE(c.flag());
         Release({c.key});
     }
 }
