@@ -12,7 +12,9 @@ namespace tumble {
 
 namespace {
 
-InputDriver& Driver() { return Engine::Current().Module<InputDriver>(); }
+InputDriver& Driver() {
+    return Engine::Current().Module<InputDriver>();
+}
 
 const VirtualInput* Named(std::string_view name, const char* kind) {
     const VirtualInput* input = Driver().FindVirtualInput(name);
@@ -55,9 +57,15 @@ bool Input::GetButtonUp(std::string_view name) {
     return input && Driver().AnyKeyWentUp(*input);
 }
 
-bool Input::GetKey(KeyCode key) { return Driver().KeyControl(key).isPressed(); }
-bool Input::GetKeyDown(KeyCode key) { return Driver().KeyControl(key).wasPressedThisFrame(); }
-bool Input::GetKeyUp(KeyCode key) { return Driver().KeyControl(key).wasReleasedThisFrame(); }
+bool Input::GetKey(KeyCode key) {
+    return Driver().KeyControl(key).isPressed();
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Driver().KeyControl(key).wasPressedThisFrame();
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Driver().KeyControl(key).wasReleasedThisFrame();
+}
 
 bool Input::GetMouseButton(int32_t button) {
     const ButtonControl* control = MouseButton(button);
@@ -79,7 +87,9 @@ Vector3 Input::mousePosition() {
     return {p.x, p.y, 0};
 }
 
-Vector2 Input::mouseScrollDelta() { return Driver().mouse().scroll().ReadValue(); }
+Vector2 Input::mouseScrollDelta() {
+    return Driver().mouse().scroll().ReadValue();
+}
 
 bool Input::anyKey() {
     const InputDriver& d = Driver();
@@ -95,7 +105,9 @@ bool Input::anyKeyDown() {
            m.rightButton().wasPressedThisFrame() || m.middleButton().wasPressedThisFrame();
 }
 
-int32_t Input::touchCount() { return static_cast<int32_t>(touches().size()); }
+int32_t Input::touchCount() {
+    return static_cast<int32_t>(touches().size());
+}
 
 const std::vector<Touch>& Input::touches() {
     static const std::vector<Touch> none;
@@ -106,7 +118,8 @@ const std::vector<Touch>& Input::touches() {
 const Touch& Input::GetTouch(int32_t index) {
     const std::vector<Touch>& all = touches();
     if (index < 0 || index >= static_cast<int32_t>(all.size()))
-        throw std::out_of_range(fmt::format("Touch index {} is out of range (touch count {})", index, all.size()));
+        throw std::out_of_range(
+            fmt::format("Touch index {} is out of range (touch count {})", index, all.size()));
     return all[static_cast<size_t>(index)];
 }
 

@@ -35,7 +35,9 @@ int64_t CurrentStep() {
 
 }  // namespace
 
-std::string InputAction::ToString() const { return fmt::format("{}/{}", map_->name(), name_); }
+std::string InputAction::ToString() const {
+    return fmt::format("{}/{}", map_->name(), name_);
+}
 
 void InputAction::Enable() {
     if (enabled() || map_->asset().disposed_) return;
@@ -52,7 +54,8 @@ void InputAction::Disable() {
         value_ = {0, 0};
         if (wasPressed) releasedStep_ = CurrentStep();
         phase_ = InputActionPhase::Canceled;
-        if (!Notify(canceled, InputActionPhase::Canceled, nullptr, Driver() ? Driver()->StepTime() : 0)) return;
+        if (!Notify(canceled, InputActionPhase::Canceled, nullptr, Driver() ? Driver()->StepTime() : 0))
+            return;
     }
     phase_ = InputActionPhase::Disabled;
     value_ = {0, 0};
@@ -62,9 +65,15 @@ void InputAction::Disable() {
 bool InputAction::IsPressed() const {
     return enabled() && detail::Actuation(value_, isVector_) >= detail::kPressPoint;
 }
-bool InputAction::WasPressedThisFrame() const { return pressedStep_ >= 0 && pressedStep_ == CurrentStep(); }
-bool InputAction::WasReleasedThisFrame() const { return releasedStep_ >= 0 && releasedStep_ == CurrentStep(); }
-bool InputAction::triggered() const { return performedStep_ >= 0 && performedStep_ == CurrentStep(); }
+bool InputAction::WasPressedThisFrame() const {
+    return pressedStep_ >= 0 && pressedStep_ == CurrentStep();
+}
+bool InputAction::WasReleasedThisFrame() const {
+    return releasedStep_ >= 0 && releasedStep_ == CurrentStep();
+}
+bool InputAction::triggered() const {
+    return performedStep_ >= 0 && performedStep_ == CurrentStep();
+}
 
 bool InputAction::Uses(const std::vector<detail::ControlRef>& changed) const {
     for (const detail::ControlRef& c : changed) {
@@ -86,7 +95,8 @@ bool InputAction::Counts(const InputBinding& binding, const detail::ControlRef& 
     if (asset.bindingMask_ && !asset.bindingMask_->Matches(binding)) return false;
     if (asset.devices_) {
         bool listed = false;
-        for (const InputDevice* device : *asset.devices_) listed = listed || (device && device->kind() == control.device);
+        for (const InputDevice* device : *asset.devices_)
+            listed = listed || (device && device->kind() == control.device);
         if (!listed) return false;
     }
     return true;
@@ -199,31 +209,35 @@ bool InputAction::Notify(const Event<const CallbackContext&>& event, InputAction
     try {
         event.Invoke(context);
     } catch (const std::exception& e) {
-        Log::Error(fmt::format("A {} handler of the input action \"{}\" failed: {}", EnumName(phase), ToString(),
-                               e.what()));
+        Log::Error(fmt::format("A {} handler of the input action \"{}\" failed: {}", EnumName(phase),
+                               ToString(), e.what()));
     }
     return phase_ == phase;
 }
 
-// --- InputActionMap ------------------------------------------------------------------------------------------
+// --- InputActionMap
 
 InputAction* InputActionMap::FindAction(std::string_view nameOrId, bool throwIfNotFound) const {
     std::string_view bare = nameOrId;
     if (bare.size() >= 2 && bare.front() == '{' && bare.back() == '}') bare = bare.substr(1, bare.size() - 2);
     for (InputAction* action : actionList_)
-        if (detail::EqualsIgnoreCase(action->name(), nameOrId) || (!action->id().empty() && action->id() == bare))
+        if (detail::EqualsIgnoreCase(action->name(), nameOrId) ||
+            (!action->id().empty() && action->id() == bare))
             return action;
     if (throwIfNotFound)
-        throw std::invalid_argument(fmt::format("No action named \"{}\" in the action map \"{}\"", nameOrId, name_));
+        throw std::invalid_argument(
+            fmt::format("No action named \"{}\" in the action map \"{}\"", nameOrId, name_));
     return nullptr;
 }
 
 void InputActionMap::Enable() {
-    for (InputAction* action : actionList_) action->Enable();
+    for (InputAction* action : actionList_)
+        action->Enable();
 }
 
 void InputActionMap::Disable() {
-    for (InputAction* action : actionList_) action->Disable();
+    for (InputAction* action : actionList_)
+        action->Disable();
 }
 
 bool InputActionMap::enabled() const {

@@ -119,14 +119,15 @@ private:
     InputAction() = default;
     bool Uses(const std::vector<detail::ControlRef>& changed) const;
     void Update(const InputDriver& driver, const std::vector<detail::ControlRef>& changed);
-    // The value the bindings give now: the counted binding with the largest actuation wins (the first on a tie).
+    // The value the bindings give now: the counted binding with the largest actuation wins (the first on a
+    // tie).
     void Evaluate(const InputDriver& driver, Vector2& value, const InputBinding*& binding) const;
     bool Counts(const InputBinding& binding, const detail::ControlRef& control) const;
     void Apply(Vector2 value, const InputBinding* binding, int64_t step, double time);
     // Raises one notification; false when a handler changed the action's state (disabled it), which ends
     // the sequence being delivered.
-    bool Notify(const Event<const CallbackContext&>& event, InputActionPhase phase, const InputBinding* binding,
-                double time);
+    bool Notify(const Event<const CallbackContext&>& event, InputActionPhase phase,
+                const InputBinding* binding, double time);
     void InvalidateState() { needsCheck_ = enabled(); }
 
     std::string name_;
@@ -149,7 +150,9 @@ private:
 
 namespace detail {
 [[noreturn]] void ThrowValueTypeMismatch(const InputAction& action, bool wantVector);
-inline float Actuation(Vector2 value, bool isVector) { return isVector ? glm::length(value) : std::fabs(value.x); }
+inline float Actuation(Vector2 value, bool isVector) {
+    return isVector ? glm::length(value) : std::fabs(value.x);
+}
 inline constexpr float kPressPoint = 0.5f;
 }  // namespace detail
 

@@ -82,8 +82,9 @@ struct ControlType {
     std::string_view name;
     bool vector;
 };
-constexpr ControlType kControlTypes[] = {{"Vector2", true}, {"Stick", true},  {"Dpad", true},  {"Button", false},
-                                         {"Key", false},    {"Axis", false},  {"Analog", false}};
+constexpr ControlType kControlTypes[] = {{"Vector2", true}, {"Stick", true}, {"Dpad", true},
+                                         {"Button", false}, {"Key", false},  {"Axis", false},
+                                         {"Analog", false}};
 
 constexpr std::string_view kPartNames[] = {"up", "down", "left", "right"};
 
@@ -101,12 +102,15 @@ std::unique_ptr<InputActionAsset> ActionParser::Parse(std::string_view json) {
     std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
     asset->SetName(Read<std::string>(root, "name", ""));
 
-    const Json& maps = root["maps"];
-    LoadContext::Scope mapsScope(context_, "maps");
-    if (!maps.is_array()) context_.Fail("expected an array of action maps, found " + detail::JsonKind(maps));
-    for (size_t i = 0; i < maps.size(); ++i) {
-        LoadContext::Scope scope(context_, i);
-        ReadMap(maps[i], *asset);
+    {
+        const Json& maps = root["maps"];
+        LoadContext::Scope mapsScope(context_, "maps");
+        if (!maps.is_array())
+            context_.Fail("expected an array of action maps, found " + detail::JsonKind(maps));
+        for (size_t i = 0; i < maps.size(); ++i) {
+            LoadContext::Scope scope(context_, i);
+            ReadMap(maps[i], *asset);
+        }
     }
     if (root.contains("controlSchemes")) {
         LoadContext::Scope schemesScope(context_, "controlSchemes");
@@ -121,7 +125,8 @@ std::unique_ptr<InputActionAsset> ActionParser::Parse(std::string_view json) {
     return asset;
 }
 
-void ActionParser::CheckMembers(const Json& j, std::string_view what, std::initializer_list<std::string_view> allowed,
+void ActionParser::CheckMembers(const Json& j, std::string_view what,
+                                std::initializer_list<std::string_view> allowed,
                                 std::initializer_list<std::string_view> required) {
     if (!j.is_object()) context_.Fail(fmt::format("expected {} object, found {}", what, detail::JsonKind(j)));
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -150,14 +155,16 @@ void ActionParser::ReadMap(const Json& j, InputActionAsset& asset) {
     map->asset_ = &asset;
     map->name_ = Read<std::string>(j, "name", "");
     if (map->name_.empty()) FailAt("name", "expected a non-empty map name");
-    if (asset.FindActionMap(map->name_)) FailAt("name", fmt::format("a second action map named \"{}\"", map->name_));
+    if (asset.FindActionMap(map->name_))
+        FailAt("name", fmt::format("a second action map named \"{}\"", map->name_));
     map->id_ = ReadId(j);
 
     typeDecided_.clear();
     if (j.contains("actions")) {
         LoadContext::Scope actionsScope(context_, "actions");
         const Json& actions = j["actions"];
-        if (!actions.is_array()) context_.Fail("expected an array of actions, found " + detail::JsonKind(actions));
+        if (!actions.is_array())
+            context_.Fail("expected an array of actions, found " + detail::JsonKind(actions));
         for (size_t i = 0; i < actions.size(); ++i) {
             LoadContext::Scope scope(context_, i);
             ReadAction(actions[i], *map);
@@ -177,7 +184,8 @@ void ActionParser::ReadMap(const Json& j, InputActionAsset& asset) {
     for (InputAction* action : map->actionList_) {
         for (const InputAction::Resolved& r : action->resolved_) {
             if (!r.composite) continue;
-            bool any = std::any_of(r.parts.begin(), r.parts.end(), [](const auto& side) { return !side.empty(); });
+            bool any =
+                std::any_of(r.parts.begin(), r.parts.end(), [](const auto& side) { return !side.empty(); });
             if (!any)
                 context_.Fail(fmt::format("the composite \"{}\" of the action \"{}\" has no parts",
                                           action->bindings_[static_cast<size_t>(r.bindingIndex)].name,
@@ -189,27 +197,31 @@ void ActionParser::ReadMap(const Json& j, InputActionAsset& asset) {
 }
 
 void ActionParser::ReadAction(const Json& j, InputActionMap& map) {
-    CheckMembers(j, "an action",
-                 {"name", "id", "type", "expectedControlType", "initialStateCheck", "processors", "interactions"},
-                 {"name"});
+    CheckMembers(
+        j, "an action",
+        {"name", "id", "type", "expectedControlType", "initialStateCheck", "processors", "interactions"},
+        {"name"});
     std::unique_ptr<InputAction> action(new InputAction());
     action->map_ = &map;
     action->name_ = Read<std::string>(j, "name", "");
     if (action->name_.empty()) FailAt("name", "expected a non-empty action name");
     if (action->name_.find('/') != std::string::npos) FailAt("name", "an action name cannot contain '/'");
     if (map.FindAction(action->name_))
-        FailAt("name", fmt::format("a second action named \"{}\" in the map \"{}\"", action->name_, map.name_));
+        FailAt("name",
+               fmt::format("a second action named \"{}\" in the map \"{}\"", action->name_, map.name_));
     action->id_ = ReadId(j);
 
     std::string type = Read<std::string>(j, "type", "Value");
     bool knownType = false;
-    for (InputActionType t : {InputActionType::Value, InputActionType::Button, InputActionType::PassThrough}) {
+    for (InputActionType t :
+         {InputActionType::Value, InputActionType::Button, InputActionType::PassThrough}) {
         if (EqualsIgnoreCase(EnumName(t), type)) {
             action->type_ = t;
             knownType = true;
         }
     }
-    if (!knownType) FailAt("type", fmt::format("unknown action type \"{}\" (Value, Button or PassThrough)", type));
+    if (!knownType)
+        FailAt("type", fmt::format("unknown action type \"{}\" (Value, Button or PassThrough)", type));
 
     action->expectedControlType_ = Read<std::string>(j, "expectedControlType", "");
     bool decided = false;
@@ -222,9 +234,10 @@ void ActionParser::ReadAction(const Json& j, InputActionMap& map) {
             }
         }
         if (!decided)
-            FailAt("expectedControlType",
-                   fmt::format("unknown control type \"{}\" (Vector2, Stick, Dpad, Button, Key, Axis or Analog)",
-                               action->expectedControlType_));
+            FailAt(
+                "expectedControlType",
+                fmt::format("unknown control type \"{}\" (Vector2, Stick, Dpad, Button, Key, Axis or Analog)",
+                            action->expectedControlType_));
     }
     action->initialStateCheck_ = Read<bool>(j, "initialStateCheck", action->type_ == InputActionType::Value);
     for (std::string_view member : {"processors", "interactions"})
@@ -243,7 +256,8 @@ void ActionParser::DecideValueType(InputAction& action, bool vector) {
     if (typeDecided_[index]) return;
     typeDecided_[index] = true;
     action.isVector_ = vector;
-    action.expectedControlType_ = vector ? "Vector2" : (action.type_ == InputActionType::Button ? "Button" : "Axis");
+    action.expectedControlType_ =
+        vector ? "Vector2" : (action.type_ == InputActionType::Button ? "Button" : "Axis");
 }
 
 void ActionParser::ReadBinding(const Json& j, InputActionMap& map, InputAction*& compositeAction) {
@@ -266,18 +280,21 @@ void ActionParser::ReadBinding(const Json& j, InputActionMap& map, InputAction*&
         context_.Fail("a binding cannot be a composite and a part of one");
 
     InputAction* action = map.FindAction(actionName);
-    if (!action) FailAt("action", fmt::format("no action named \"{}\" in the map \"{}\"", actionName, map.name_));
+    if (!action)
+        FailAt("action", fmt::format("no action named \"{}\" in the map \"{}\"", actionName, map.name_));
     binding.action = action->name_;
     map.bindings_.push_back(binding);
     int32_t index = static_cast<int32_t>(action->bindings_.size());
 
     if (binding.isComposite) {
         if (!EqualsIgnoreCase(binding.path, "2DVector"))
-            FailAt("path", fmt::format("unknown composite \"{}\" (the composite is \"2DVector\")", binding.path));
+            FailAt("path",
+                   fmt::format("unknown composite \"{}\" (the composite is \"2DVector\")", binding.path));
         DecideValueType(*action, true);
         if (!action->isVector_)
-            FailAt("action", fmt::format("the action \"{}\" reads a float and cannot take a 2DVector composite",
-                                         action->name_));
+            FailAt("action",
+                   fmt::format("the action \"{}\" reads a float and cannot take a 2DVector composite",
+                               action->name_));
         action->bindings_.push_back(binding);
         InputAction::Resolved r;
         r.bindingIndex = index;
@@ -301,10 +318,12 @@ void ActionParser::ReadBinding(const Json& j, InputActionMap& map, InputAction*&
         for (size_t s = 0; s < 4; ++s)
             if (EqualsIgnoreCase(kPartNames[s], binding.name)) side = s;
         if (side == 4)
-            FailAt("name", fmt::format("unknown part \"{}\" of a 2DVector composite (up, down, left or right)",
-                                       binding.name));
+            FailAt("name",
+                   fmt::format("unknown part \"{}\" of a 2DVector composite (up, down, left or right)",
+                               binding.name));
         if (control.kind != ControlKind::Button)
-            FailAt("path", fmt::format("the part \"{}\" needs a button, not \"{}\"", binding.name, binding.path));
+            FailAt("path",
+                   fmt::format("the part \"{}\" needs a button, not \"{}\"", binding.name, binding.path));
         action->bindings_.push_back(binding);
         action->resolved_.back().parts[side].push_back({index, control.ref});
         return;
@@ -335,10 +354,12 @@ void ActionParser::ReadScheme(const Json& j, InputActionAsset& asset) {
     if (j.contains("devices")) {
         LoadContext::Scope devicesScope(context_, "devices");
         const Json& devices = j["devices"];
-        if (!devices.is_array()) context_.Fail("expected an array of devices, found " + detail::JsonKind(devices));
+        if (!devices.is_array())
+            context_.Fail("expected an array of devices, found " + detail::JsonKind(devices));
         for (size_t i = 0; i < devices.size(); ++i) {
             LoadContext::Scope scope(context_, i);
-            CheckMembers(devices[i], "a device requirement", {"devicePath", "isOptional", "isOR"}, {"devicePath"});
+            CheckMembers(devices[i], "a device requirement", {"devicePath", "isOptional", "isOR"},
+                         {"devicePath"});
             InputControlScheme::DeviceRequirement requirement;
             requirement.controlPath = Read<std::string>(devices[i], "devicePath", "");
             InputDeviceKind kind;
@@ -354,7 +375,7 @@ void ActionParser::ReadScheme(const Json& j, InputActionAsset& asset) {
 
 }  // namespace detail
 
-// --- InputActionAsset ----------------------------------------------------------------------------------------
+// --- InputActionAsset
 
 InputActionAsset* InputActionAsset::FromJson(std::string_view json, std::string_view source) {
     std::unique_ptr<InputActionAsset> asset = detail::ActionParser(source).Parse(json);
@@ -422,13 +443,15 @@ bool InputActionAsset::Contains(const InputAction* action) const {
 
 std::vector<InputAction*> InputActionAsset::actions() const {
     std::vector<InputAction*> all;
-    for (InputActionMap* map : mapList_) all.insert(all.end(), map->actions().begin(), map->actions().end());
+    for (InputActionMap* map : mapList_)
+        all.insert(all.end(), map->actions().begin(), map->actions().end());
     return all;
 }
 
 std::vector<InputBinding> InputActionAsset::bindings() const {
     std::vector<InputBinding> all;
-    for (InputActionMap* map : mapList_) all.insert(all.end(), map->bindings().begin(), map->bindings().end());
+    for (InputActionMap* map : mapList_)
+        all.insert(all.end(), map->bindings().begin(), map->bindings().end());
     return all;
 }
 
@@ -444,20 +467,24 @@ void InputActionAsset::SetDevices(std::optional<std::vector<const InputDevice*>>
 
 void InputActionAsset::InvalidateActions() {
     for (InputActionMap* map : mapList_)
-        for (InputAction* action : map->actions()) action->InvalidateState();
+        for (InputAction* action : map->actions())
+            action->InvalidateState();
 }
 
 void InputActionAsset::Enable() {
     if (disposed_) return;
-    for (InputActionMap* map : mapList_) map->Enable();
+    for (InputActionMap* map : mapList_)
+        map->Enable();
 }
 
 void InputActionAsset::Disable() {
-    for (InputActionMap* map : mapList_) map->Disable();
+    for (InputActionMap* map : mapList_)
+        map->Disable();
 }
 
 bool InputActionAsset::enabled() const {
-    return std::any_of(mapList_.begin(), mapList_.end(), [](const InputActionMap* m) { return m->enabled(); });
+    return std::any_of(mapList_.begin(), mapList_.end(),
+                       [](const InputActionMap* m) { return m->enabled(); });
 }
 
 void InputActionAsset::Dispose() {

@@ -46,7 +46,8 @@ bool InputBinding::Matches(const InputBinding& binding) const {
     if (!groups.empty()) {
         bool shared = false;
         for (std::string_view mine : Groups(groups))
-            for (std::string_view theirs : Groups(binding.groups)) shared = shared || EqualsIgnoreCase(mine, theirs);
+            for (std::string_view theirs : Groups(binding.groups))
+                shared = shared || EqualsIgnoreCase(mine, theirs);
         if (!shared) return false;
     }
     return true;

@@ -9,7 +9,7 @@ namespace tumble {
 // matches a binding when each of its non-empty members matches (names, ids, paths and groups compare
 // case-insensitively; `groups` match when the two ';'-separated lists share a group).
 struct InputBinding {
-    std::string name;    // composites: their own name; parts: "up", "down", "left" or "right"
+    std::string name;  // composites: their own name; parts: "up", "down", "left" or "right"
     std::string id;
     std::string path;    // "<Keyboard>/w"; composites: their kind ("2DVector")
     std::string groups;  // control scheme names separated by ';'

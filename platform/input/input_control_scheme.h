@@ -10,7 +10,7 @@ struct InputControlScheme {
     struct DeviceRequirement {
         std::string controlPath;  // "<Keyboard>"
         bool isOptional = false;
-        bool isOR = false;        // satisfied together with the requirement before it, either one
+        bool isOR = false;  // satisfied together with the requirement before it, either one
     };
 
     std::string name;

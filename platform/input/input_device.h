@@ -60,8 +60,8 @@ public:
     InputDevice& operator=(const InputDevice&) = delete;
 
     InputDeviceKind kind() const { return kind_; }
-    std::string_view name() const;    // "Keyboard", "Mouse", "Gamepad", "Touchscreen"
-    std::string_view layout() const;  // the device part of control paths: "<Keyboard>", ...
+    std::string_view name() const;         // "Keyboard", "Mouse", "Gamepad", "Touchscreen"
+    std::string_view layout() const;       // the device part of control paths: "<Keyboard>", ...
     bool added() const { return added_; }  // present (connected)
     // Unscaled time stamp of the last event applied to the device (for queued state events, its stamp).
     double lastUpdateTime() const { return lastUpdateTime_; }

@@ -10,7 +10,9 @@
 namespace tumble {
 
 namespace {
-InputDriver& Driver() { return Engine::Current().Module<InputDriver>(); }
+InputDriver& Driver() {
+    return Engine::Current().Module<InputDriver>();
+}
 
 template <typename D>
 D* IfAdded(D& device) {
@@ -38,25 +40,35 @@ std::string_view InputDevice::layout() const {
     return "<Device>";
 }
 
-Keyboard* Keyboard::current() { return IfAdded(Driver().keyboard()); }
+Keyboard* Keyboard::current() {
+    return IfAdded(Driver().keyboard());
+}
 
 const ButtonControl& Keyboard::key(KeyCode code) const {
     if (!detail::IsKeyboardKey(code)) return never_;
     return keys_[static_cast<size_t>(code)];
 }
 
-Mouse* Mouse::current() { return IfAdded(Driver().mouse()); }
+Mouse* Mouse::current() {
+    return IfAdded(Driver().mouse());
+}
 
 const ButtonControl& Mouse::button(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(buttons_.size())) return never_;
     return buttons_[static_cast<size_t>(index)];
 }
 
-Gamepad* Gamepad::current() { return IfAdded(Driver().gamepad()); }
+Gamepad* Gamepad::current() {
+    return IfAdded(Driver().gamepad());
+}
 
-void Gamepad::QueueStateEvent(const GamepadState& state) { Driver().QueueGamepadState(state); }
+void Gamepad::QueueStateEvent(const GamepadState& state) {
+    Driver().QueueGamepadState(state);
+}
 
-Touchscreen* Touchscreen::current() { return IfAdded(Driver().touchscreen()); }
+Touchscreen* Touchscreen::current() {
+    return IfAdded(Driver().touchscreen());
+}
 
 const Touch* Touchscreen::primaryTouch() const {
     for (const Touch& t : touches_)

@@ -52,7 +52,7 @@ InputDriver::InputDriver() : virtualInputs_(DefaultVirtualInputs()), smoothed_(v
 
 InputDriver::~InputDriver() = default;
 
-// --- Direct events -----------------------------------------------------------------------------------------
+// --- Direct events
 
 namespace {
 double Now() {
@@ -178,7 +178,8 @@ void InputDriver::Queue(const InputEvent& event) {
 }
 
 void InputDriver::LoadScript(std::string_view json, std::string_view source) {
-    for (const InputEvent& e : ParseInputScript(json, source)) Queue(e);
+    for (const InputEvent& e : ParseInputScript(json, source))
+        Queue(e);
 }
 
 void InputDriver::LoadScriptFile(const std::filesystem::path& file) {
@@ -189,7 +190,7 @@ void InputDriver::LoadScriptFile(const std::filesystem::path& file) {
     LoadScript(text.str(), file.string());
 }
 
-// --- Devices -----------------------------------------------------------------------------------------------
+// --- Devices
 
 const InputDevice& InputDriver::device(InputDeviceKind kind) const {
     switch (kind) {
@@ -201,7 +202,9 @@ const InputDevice& InputDriver::device(InputDeviceKind kind) const {
     return keyboard_;
 }
 
-InputDevice& InputDriver::MutableDevice(InputDeviceKind kind) { return const_cast<InputDevice&>(device(kind)); }
+InputDevice& InputDriver::MutableDevice(InputDeviceKind kind) {
+    return const_cast<InputDevice&>(device(kind));
+}
 
 const ButtonControl& InputDriver::KeyControl(KeyCode key) const {
     int32_t button = detail::MouseButtonOf(key);
@@ -209,7 +212,7 @@ const ButtonControl& InputDriver::KeyControl(KeyCode key) const {
     return keyboard_.key(key);
 }
 
-// --- Legacy named inputs -------------------------------------------------------------------------------------
+// --- Legacy named inputs
 
 const VirtualInput* InputDriver::FindVirtualInput(std::string_view name) const {
     for (const VirtualInput& input : virtualInputs_)
@@ -266,7 +269,7 @@ void InputDriver::AdvanceSmoothing(float dt) {
     }
 }
 
-// --- The input step ------------------------------------------------------------------------------------------
+// --- The input step
 
 void InputDriver::Track(InputActionAsset& asset) {
     for (const Ref<InputActionAsset>& known : assets_)
@@ -281,7 +284,8 @@ void InputDriver::ReadInput() {
 
     // Only what is due now; events queued by handlers meanwhile wait for the next step.
     size_t due = 0;
-    while (due < queue_.size() && queue_[due].time <= stepTime_) ++due;
+    while (due < queue_.size() && queue_[due].time <= stepTime_)
+        ++due;
     std::vector<InputEvent> batch(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(due));
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(due));
     for (const InputEvent& event : batch) {
@@ -296,24 +300,29 @@ void InputDriver::BeginStep() {
     stepTime_ = Engine::Current().Time().unscaledTime;
     changed_.clear();
 
-    for (ButtonControl& key : keyboard_.keys_) key.BeginFrame();
+    for (ButtonControl& key : keyboard_.keys_)
+        key.BeginFrame();
     keyboard_.anyKey_.BeginFrame();
     keyboard_.anyKeyDown_ = false;
 
-    for (ButtonControl& button : mouse_.buttons_) button.BeginFrame();
+    for (ButtonControl& button : mouse_.buttons_)
+        button.BeginFrame();
     if (mouse_.delta_.value_ != Vector2{0, 0}) Changed(InputDeviceKind::Mouse, detail::kMouseDelta);
     if (mouse_.scroll_.value_ != Vector2{0, 0}) Changed(InputDeviceKind::Mouse, detail::kMouseScroll);
     mouse_.delta_.value_ = {0, 0};
     mouse_.scroll_.value_ = {0, 0};
 
-    for (ButtonControl& button : gamepad_.buttons_) button.BeginFrame();
+    for (ButtonControl& button : gamepad_.buttons_)
+        button.BeginFrame();
     gamepad_.leftTrigger_.BeginFrame();
     gamepad_.rightTrigger_.BeginFrame();
 
     std::vector<Touch>& touches = touchscreen_.touches_;
     size_t before = touches.size();
     bool moved = false;
-    std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : touches) {
         moved = moved || t.deltaPosition != Vector2{0, 0};
         t.phase = TouchPhase::Stationary;
@@ -417,7 +426,8 @@ void InputDriver::ApplyMouseMove(Vector2 position) {
 
 Touch* InputDriver::LiveTouch(int32_t finger) {
     for (Touch& t : touchscreen_.touches_)
-        if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
+        if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            return &t;
     return nullptr;
 }
 
@@ -466,7 +476,8 @@ void InputDriver::ApplyTouch(const InputEvent& event) {
 void InputDriver::ApplyGamepad(const GamepadState& state) {
     gamepad_.state_ = state;
     for (int32_t b = 0; b < kGamepadButtonCount; ++b)
-        gamepad_.buttons_[static_cast<size_t>(b)].Set(state.HasButton(static_cast<GamepadButton>(b)) ? 1.0f : 0.0f);
+        gamepad_.buttons_[static_cast<size_t>(b)].Set(state.HasButton(static_cast<GamepadButton>(b)) ? 1.0f
+                                                                                                     : 0.0f);
     gamepad_.leftTrigger_.Set(state.leftTrigger);
     gamepad_.rightTrigger_.Set(state.rightTrigger);
     gamepad_.leftStick_.value_ = state.leftStick;
@@ -493,7 +504,8 @@ void InputDriver::ReleaseAll(InputDeviceKind kind) {
             break;
         case InputDeviceKind::Mouse: {
             InputEvent none;
-            for (int32_t b = 0; b < 3; ++b) ApplyMouseButton(b, false, none);
+            for (int32_t b = 0; b < 3; ++b)
+                ApplyMouseButton(b, false, none);
             break;
         }
         case InputDeviceKind::Gamepad: ApplyGamepad(GamepadState{}); break;

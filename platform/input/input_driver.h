@@ -38,6 +38,8 @@ struct VirtualInput {
 
 // Reads the devices once per frame, in the engine's input step. Reach it with
 // Engine::Current().Module<InputDriver>(); the Input facade and the device classes make it on first use.
+// Careful: make it before the first frame (as the test fixtures do): a first use inside another
+// module's step would add a module while the engine walks its module list.
 //
 // Events come from direct calls (for tests and for a window layer) and from scripts of timed events (for
 // headless runs). A direct call is stamped with the current unscaled time and takes effect at the next
@@ -141,7 +143,7 @@ private:
     Gamepad gamepad_;
     Touchscreen touchscreen_;
     std::vector<VirtualInput> virtualInputs_;
-    std::vector<float> smoothed_;  // per virtual input
+    std::vector<float> smoothed_;   // per virtual input
     std::deque<InputEvent> queue_;  // sorted by time, stable
     std::vector<Ref<InputActionAsset>> assets_;
     std::vector<detail::ControlRef> changed_;  // controls touched by the event being applied

@@ -1,7 +1,6 @@
 #include "platform/input/input_event.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 #include <fmt/format.h>
@@ -19,19 +18,19 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"keyDown", InputEventType::KeyDown},         {"keyUp", InputEventType::KeyUp},
-    {"mouseMove", InputEventType::MouseMove},     {"mouseDown", InputEventType::MouseDown},
-    {"mouseUp", InputEventType::MouseUp},         {"scroll", InputEventType::Scroll},
-    {"touchDown", InputEventType::TouchDown},     {"touchMove", InputEventType::TouchMove},
-    {"touchUp", InputEventType::TouchUp},         {"touchCancel", InputEventType::TouchCancel},
-    {"gamepad", InputEventType::Gamepad},         {"connect", InputEventType::Connect},
+    {"keyDown", InputEventType::KeyDown},       {"keyUp", InputEventType::KeyUp},
+    {"mouseMove", InputEventType::MouseMove},   {"mouseDown", InputEventType::MouseDown},
+    {"mouseUp", InputEventType::MouseUp},       {"scroll", InputEventType::Scroll},
+    {"touchDown", InputEventType::TouchDown},   {"touchMove", InputEventType::TouchMove},
+    {"touchUp", InputEventType::TouchUp},       {"touchCancel", InputEventType::TouchCancel},
+    {"gamepad", InputEventType::Gamepad},       {"connect", InputEventType::Connect},
     {"disconnect", InputEventType::Disconnect},
 };
 
 // The members each kind takes besides "time" and "event"; `required` ones must be present.
 struct Members {
-    std::initializer_list<std::string_view> required;
-    std::initializer_list<std::string_view> optional;
+    std::vector<std::string_view> required;
+    std::vector<std::string_view> optional;
 };
 
 Members MembersOf(InputEventType type) {
@@ -46,14 +45,15 @@ Members MembersOf(InputEventType type) {
         case InputEventType::TouchMove: return {{"finger", "position"}, {}};
         case InputEventType::TouchUp:
         case InputEventType::TouchCancel: return {{"finger"}, {"position"}};
-        case InputEventType::Gamepad: return {{}, {"buttons", "leftStick", "rightStick", "leftTrigger", "rightTrigger"}};
+        case InputEventType::Gamepad:
+            return {{}, {"buttons", "leftStick", "rightStick", "leftTrigger", "rightTrigger"}};
         case InputEventType::Connect:
         case InputEventType::Disconnect: return {{"device"}, {}};
     }
     return {{}, {}};
 }
 
-bool Listed(std::initializer_list<std::string_view> list, std::string_view name) {
+bool Listed(const std::vector<std::string_view>& list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
@@ -94,7 +94,8 @@ InputEvent ReadEvent(const Json& j, LoadContext& context) {
         context.Fail(fmt::format("a {} event has no member \"{}\"", kind, key));
     }
     for (std::string_view member : members.required)
-        if (!j.contains(std::string(member))) context.Fail(fmt::format("a {} event needs \"{}\"", kind, member));
+        if (!j.contains(std::string(member)))
+            context.Fail(fmt::format("a {} event needs \"{}\"", kind, member));
 
     if (j.contains("key")) {
         e.key = Read<KeyCode>(j, "key", context);

@@ -27,21 +27,21 @@ enum class InputEventType : int32_t {
     Connect = 11,
     Disconnect = 12,
 };
-TUMBLE_ENUM(InputEventType, KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, TouchDown, TouchMove, TouchUp,
-            TouchCancel, Gamepad, Connect, Disconnect)
+TUMBLE_ENUM(InputEventType, KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Scroll, TouchDown, TouchMove,
+            TouchUp, TouchCancel, Gamepad, Connect, Disconnect)
 
 // One thing that happened to a device. `time` is the unscaled time at which it is due: the input step of
 // the first frame whose unscaled time reaches it applies it.
 struct InputEvent {
     InputEventType type = InputEventType::KeyDown;
     double time = 0;
-    KeyCode key = KeyCode::None;          // KeyDown, KeyUp
-    int32_t button = 0;                   // MouseDown, MouseUp: 0 left, 1 right, 2 middle
-    int32_t finger = 0;                   // Touch*: the finger id (0..kMaxFingers-1)
-    bool hasPosition = false;             // MouseMove, TouchDown, TouchMove always; others optionally
-    Vector2 position{0, 0};               // screen pixels, origin bottom left
-    Vector2 delta{0, 0};                  // Scroll: notches, y positive away from the user
-    GamepadState gamepad;                 // Gamepad
+    KeyCode key = KeyCode::None;  // KeyDown, KeyUp
+    int32_t button = 0;           // MouseDown, MouseUp: 0 left, 1 right, 2 middle
+    int32_t finger = 0;           // Touch*: the finger id (0..kMaxFingers-1)
+    bool hasPosition = false;     // MouseMove, TouchDown, TouchMove always; others optionally
+    Vector2 position{0, 0};       // screen pixels, origin bottom left
+    Vector2 delta{0, 0};          // Scroll: notches, y positive away from the user
+    GamepadState gamepad;         // Gamepad
     InputDeviceKind device = InputDeviceKind::Keyboard;  // Connect, Disconnect
 };
 

@@ -25,10 +25,11 @@ enum class KeyCode : int32_t {
     Mouse0 = 320, Mouse1, Mouse2,
 };
 
-TUMBLE_ENUM(KeyCode, None, Backspace, Tab, Return, Escape, Space, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5,
-            Alpha6, Alpha7, Alpha8, Alpha9, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X,
-            Y, Z, Delete, UpArrow, DownArrow, LeftArrow, RightArrow, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-            F11, F12, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, Mouse0, Mouse1, Mouse2)
+TUMBLE_ENUM(KeyCode, None, Backspace, Tab, Return, Escape, Space, Alpha0, Alpha1, Alpha2, Alpha3, Alpha4,
+            Alpha5, Alpha6, Alpha7, Alpha8, Alpha9, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S,
+            T, U, V, W, X, Y, Z, Delete, UpArrow, DownArrow, LeftArrow, RightArrow, F1, F2, F3, F4, F5, F6,
+            F7, F8, F9, F10, F11, F12, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+            Mouse0, Mouse1, Mouse2)
 
 namespace detail {
 inline constexpr int32_t kKeyCodeSlots = 512;  // every KeyCode value is below this

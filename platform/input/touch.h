@@ -18,9 +18,9 @@ struct Touch {
     int32_t touchId = 0;   // unique per contact for the engine's life (1..): the handle to track a touch by
     TouchPhase phase = TouchPhase::Began;
     Vector2 position{0, 0};
-    Vector2 deltaPosition{0, 0};  // since the previous frame; zero in the frame it began
+    Vector2 deltaPosition{0, 0};  // movement this frame (in the frame it began: since it went down)
     Vector2 startPosition{0, 0};
-    double startTime = 0;         // unscaled time of the input step it began in
+    double startTime = 0;  // unscaled time of the input step it began in
 };
 
 }  // namespace tumble

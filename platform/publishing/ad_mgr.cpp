@@ -25,19 +25,20 @@ Ref<AdMgr>& TheInstance() {
 }
 }  // namespace
 
-AdMgr* AdMgr::Instance() { return TheInstance().get(); }
+AdMgr* AdMgr::Instance() {
+    return TheInstance().get();
+}
 
 AdMgr& AdMgr::Install() {
     if (AdMgr* existing = Instance()) return *existing;
     SceneNode* node = SceneNode::Create("AdMgr");
-    AdMgr* manager = node->AddComponent<AdMgr>();
-    node->DontDestroyOnLoad();
-    return *manager;
+    return *node->AddComponent<AdMgr>();  // it moves itself to the survivors
 }
 
 void AdMgr::OnCreate() {
     if (AdMgr* other = Instance(); other && other != this) {
-        Log::Warning(fmt::format("A second AdMgr ({}) was destroyed; {} stays", ToString(), other->ToString()), this);
+        Log::Warning(
+            fmt::format("A second AdMgr ({}) was destroyed; {} stays", ToString(), other->ToString()), this);
         Destroy(this);
         return;
     }
@@ -90,6 +91,8 @@ Task AdMgr::PlayReward(Delegate<void()> success) {
     if (success) success();
 }
 
-void AdMgr::ShowNative(NativeAdKind kind, bool /*eyeTip*/) { nativesShown_.push_back(kind); }
+void AdMgr::ShowNative(NativeAdKind kind, bool /*eyeTip*/) {
+    nativesShown_.push_back(kind);
+}
 
 }  // namespace tumble

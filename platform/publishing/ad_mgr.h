@@ -40,9 +40,9 @@ class AdMgr : public Component {
 public:
     static constexpr const char* PlayerPowerKey = "power";  // preference key of the stamina panel's count
 
-    float rewardSeconds = 1.0f;         // how long a rewarded advertisement plays
+    float rewardSeconds = 1.0f;           // how long a rewarded advertisement plays
     bool rewardSucceedsByDefault = true;  // outcome when no test forced one
-    bool treasureAvailable = false;     // what CanShowTreasure answers
+    bool treasureAvailable = false;       // what CanShowTreasure answers
     AdPlatform platform = AdPlatform::Default;
 
     static AdMgr* Instance();  // null while none exists

@@ -22,34 +22,25 @@ struct NamedControl {
 };
 
 constexpr std::pair<std::string_view, KeyCode> kKeyboardNames[] = {
-    {"space", KeyCode::Space},
-    {"enter", KeyCode::Return},
-    {"escape", KeyCode::Escape},
-    {"tab", KeyCode::Tab},
-    {"backspace", KeyCode::Backspace},
-    {"delete", KeyCode::Delete},
-    {"leftShift", KeyCode::LeftShift},
-    {"rightShift", KeyCode::RightShift},
-    {"leftCtrl", KeyCode::LeftControl},
-    {"rightCtrl", KeyCode::RightControl},
-    {"leftAlt", KeyCode::LeftAlt},
-    {"rightAlt", KeyCode::RightAlt},
-    {"upArrow", KeyCode::UpArrow},
-    {"downArrow", KeyCode::DownArrow},
-    {"leftArrow", KeyCode::LeftArrow},
-    {"rightArrow", KeyCode::RightArrow},
+    {"space", KeyCode::Space},          {"enter", KeyCode::Return},
+    {"escape", KeyCode::Escape},        {"tab", KeyCode::Tab},
+    {"backspace", KeyCode::Backspace},  {"delete", KeyCode::Delete},
+    {"leftShift", KeyCode::LeftShift},  {"rightShift", KeyCode::RightShift},
+    {"leftCtrl", KeyCode::LeftControl}, {"rightCtrl", KeyCode::RightControl},
+    {"leftAlt", KeyCode::LeftAlt},      {"rightAlt", KeyCode::RightAlt},
+    {"upArrow", KeyCode::UpArrow},      {"downArrow", KeyCode::DownArrow},
+    {"leftArrow", KeyCode::LeftArrow},  {"rightArrow", KeyCode::RightArrow},
 };
 
 constexpr NamedControl kMouseControls[] = {
-    {"leftButton", kMouseLeft, ControlKind::Button},
-    {"rightButton", kMouseRight, ControlKind::Button},
-    {"middleButton", kMouseMiddle, ControlKind::Button},
-    {"position", kMousePosition, ControlKind::Vector2},
-    {"delta", kMouseDelta, ControlKind::Vector2},
-    {"scroll", kMouseScroll, ControlKind::Vector2},
+    {"leftButton", kMouseLeft, ControlKind::Button},     {"rightButton", kMouseRight, ControlKind::Button},
+    {"middleButton", kMouseMiddle, ControlKind::Button}, {"position", kMousePosition, ControlKind::Vector2},
+    {"delta", kMouseDelta, ControlKind::Vector2},        {"scroll", kMouseScroll, ControlKind::Vector2},
 };
 
-constexpr int32_t Pad(GamepadButton b) { return static_cast<int32_t>(b); }
+constexpr int32_t Pad(GamepadButton b) {
+    return static_cast<int32_t>(b);
+}
 
 constexpr NamedControl kGamepadControls[] = {
     {"buttonSouth", Pad(GamepadButton::South), ControlKind::Button},
