@@ -99,7 +99,10 @@ void UIRect::UpdateSelf() const {
     Vector3 local = node.LocalPosition();
     Vector2 current = XY(local);
     Vector2 anchor = AnchorPoint();
-    bool takeOver = placement_ == Placement::FromNode || (placement_ == Placement::Tracked && current != applied_);
+    // A re-parent keeps the world placement, so it is taken over even when the local numbers happen to match.
+    // A fresh copy has no parent to compare yet: Instantiate under a parent keeps the anchored position.
+    bool moved = current != applied_ || (parentKnown_ && appliedParent_.get() != node.Parent());
+    bool takeOver = placement_ == Placement::FromNode || (placement_ == Placement::Tracked && moved);
     Vector2 target = current;
     if (takeOver) {
         anchoredPosition_ = current - anchor;
@@ -108,6 +111,8 @@ void UIRect::UpdateSelf() const {
         if (target != current) node.SetLocalPosition(Vector3(target, local.z));
     }
     applied_ = target;
+    appliedParent_ = node.Parent();
+    parentKnown_ = true;
     placement_ = Placement::Tracked;
 }
 
@@ -125,7 +130,7 @@ void UIRect::OnCreate() {
 
 bool UIRect::RefuseDrivenChange(const char* what) const {
     if (!IsDrivenByCanvas()) return false;
-    Log::Warning(fmt::format("The {} of {} is set by its canvas; the change is ignored", what, Node().Name()), this);
+    Log::Warning(fmt::format("{} has its {} set by its canvas; the change is ignored", Node().Name(), what), this);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect.h"
@@ -10,6 +11,7 @@ namespace tumble {
 
 class Camera;
 class Canvas;
+class SceneNode;
 namespace detail {
 struct UIRectAccess;
 }
@@ -114,6 +116,8 @@ private:
     mutable Vector2 anchoredPosition_{0, 0};
     mutable Placement placement_ = Placement::FromNode;
     mutable Vector2 applied_{0, 0};  // the node's local x, y as last written or taken over
+    mutable Ref<SceneNode> appliedParent_;  // the parent those were relative to
+    mutable bool parentKnown_ = false;
 };
 
 }  // namespace tumble
