@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/log/log.h"
+#include "platform/render/camera.h"
 #include "platform/ui/alpha_group.h"
 #include "platform/ui/button.h"
 #include "support/recorder.h"
@@ -349,6 +350,53 @@ TEST_F(PointerEvents, AButtonClicksOnlyWhileInteractable) {
         tap();
         EXPECT_EQ(levelClicked, 3);
     }
+}
+
+// Keeps what each event told it.
+class DataRecorder : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+public:
+    std::vector<PointerEventData> seen;
+    void OnPointerDown(const PointerEventData& e) override { seen.push_back(e); }
+    void OnDrag(const PointerEventData& e) override { seen.push_back(e); }
+    void OnPointerUp(const PointerEventData& e) override { seen.push_back(e); }
+};
+
+TEST_F(PointerEvents, EventDataCarriesThePressAndTheCameraToConvertPositionsWith) {
+    SceneNode* eye = SceneNode::Create("Eye");
+    eye->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Camera>();
+    Canvas* seen = MakeCanvas("Seen");
+    seen->renderMode = RenderMode::ScreenSpaceCamera;
+    seen->worldCamera = camera;
+    Canvas* overlay = MakeCanvas("Overlay", 1);
+    SceneNode* stick = SceneNode::Create("Stick", &seen->Node());
+    stick->AddComponent<UIRect>()->SetSize({200, 200});
+    stick->AddComponent<Image>();
+    auto* inCamera = stick->AddComponent<DataRecorder>();
+    auto* inOverlay = MakeTarget("Pad", overlay->Node(), {100, 100}, {100, 100})->AddComponent<DataRecorder>();
+
+    Press(0, {640, 360});
+    Move(0, {660, 360});
+    Release(0, {600, 400});
+    Press(1, {100, 100});
+    Frame();
+    ASSERT_EQ(inCamera->seen.size(), 4u);  // down, drag, the release's drag, up
+    for (const PointerEventData& e : inCamera->seen) {
+        EXPECT_EQ(e.pressEventCamera.get(), camera);
+        EXPECT_EQ(e.pressPosition, Vector2(640, 360));
+        EXPECT_EQ(e.pressTarget.get(), stick);
+    }
+    EXPECT_FALSE(inCamera->seen[0].dragging);
+    EXPECT_TRUE(inCamera->seen[1].dragging);
+    EXPECT_EQ(inCamera->seen[3].currentTarget.get(), stick);  // released over it
+    Vector2 local;
+    ASSERT_TRUE(UIRect::ScreenPointToLocalPointInRectangle(*stick->GetComponent<UIRect>(), inCamera->seen[1].position,
+                                                           inCamera->seen[1].pressEventCamera.get(), local));
+    EXPECT_NEAR(local.x, 20, 1e-2f);
+    EXPECT_NEAR(local.y, 0, 1e-2f);
+    ASSERT_EQ(inOverlay->seen.size(), 1u);
+    EXPECT_EQ(inOverlay->seen[0].pressEventCamera.get(), nullptr);
+    EXPECT_EQ(inOverlay->seen[0].delta, Vector2(0, 0));
 }
 
 }  // namespace
