@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/ref.h"
-#include "platform/render/sprite.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 
 namespace tumble {
 

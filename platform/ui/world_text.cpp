@@ -47,11 +47,17 @@ MeshRenderer& WorldText::GetRenderer() {
     return *Node().AddComponent<MeshRenderer>();
 }
 
-int32_t WorldText::SortingOrder() { return GetRenderer().sortingOrder; }
+int32_t WorldText::SortingOrder() {
+    return GetRenderer().sortingOrder;
+}
 
-void WorldText::SetSortingOrder(int32_t order) { GetRenderer().sortingOrder = order; }
+void WorldText::SetSortingOrder(int32_t order) {
+    GetRenderer().sortingOrder = order;
+}
 
-Material* WorldText::FontSharedMaterial() { return GetRenderer().SharedMaterial(); }
+Material* WorldText::FontSharedMaterial() {
+    return GetRenderer().SharedMaterial();
+}
 
 Material* WorldText::FontMaterial() {
     MeshRenderer& renderer = GetRenderer();
@@ -59,7 +65,9 @@ Material* WorldText::FontMaterial() {
     return renderer.GetMaterial();
 }
 
-void WorldText::SetFontMaterial(Material* material) { GetRenderer().SetMaterial(material); }
+void WorldText::SetFontMaterial(Material* material) {
+    GetRenderer().SetMaterial(material);
+}
 
 TUMBLE_REGISTER(WorldText) {
     t.Base<Component>()

@@ -29,15 +29,56 @@ struct LayoutCase {
 
 TEST_F(Layout, AnchorsPivotAndAnchoredPositionPlaceTheRectangleInScreenPixels) {
     const LayoutCase cases[] = {
-        {"bottom left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {100, 50}, {20, 40}, {100, 50}},
-        {"top right corner, pivot at its own top right", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {100, 100}, {1275, 715},
-         {100, 100}, {1270, 710}, {100, 100}},
-        {"stretched over the whole canvas less a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40},
-         {640, 360}, {1260, 680}, {640, 360}, {620, 320}},
-        {"bottom centre", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {200, 80}, {640, 30}, {200, 80}, {640, 60},
+        {"bottom left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {10, 20},
+         {100, 50},
+         {20, 40},
+         {100, 50}},
+        {"top right corner, pivot at its own top right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-5, -5},
+         {100, 100},
+         {1275, 715},
+         {100, 100},
+         {1270, 710},
+         {100, 100}},
+        {"stretched over the whole canvas less a margin",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -40},
+         {640, 360},
+         {1260, 680},
+         {640, 360},
+         {620, 320}},
+        {"bottom centre",
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 30},
+         {200, 80},
+         {640, 30},
+         {200, 80},
+         {640, 60},
          {200, 80}},
-        {"a bar stretched along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-100, 60}, {640, 710}, {1180, 60},
-         {640, 700}, {540, 60}},
+        {"a bar stretched along the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -10},
+         {-100, 60},
+         {640, 710},
+         {1180, 60},
+         {640, 700},
+         {540, 60}},
     };
     for (float scale : {1.0f, 2.0f}) {
         for (const LayoutCase& c : cases) {
@@ -90,22 +131,54 @@ struct ScalerCase {
 TEST_F(Layout, ACanvasScalerSetsTheScaleFactorFromTheScreen) {
     const ScalerCase cases[] = {
         {"constant pixel size", CanvasScaleMode::ConstantPixelSize, {1, 1}, ScreenMatchMode::Expand, 0, 1.5f},
-        {"reference equal to the screen", CanvasScaleMode::ScaleWithScreenSize, {1280, 720},
-         ScreenMatchMode::MatchWidthOrHeight, 0.3f, 1},
-        {"portrait reference matching the width", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::MatchWidthOrHeight, 0, 1280.0f / 720},
-        {"portrait reference matching the height", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::MatchWidthOrHeight, 1, 720.0f / 1280},
-        {"halfway is the geometric mean", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1},
-        {"match above one counts as one", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::MatchWidthOrHeight, 2, 720.0f / 1280},
-        {"expand keeps the whole reference visible", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::Expand, 0, 720.0f / 1280},
-        {"shrink covers the screen", CanvasScaleMode::ScaleWithScreenSize, {720, 1280}, ScreenMatchMode::Shrink, 0,
+        {"reference equal to the screen",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {1280, 720},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0.3f,
+         1},
+        {"portrait reference matching the width",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0,
          1280.0f / 720},
-        {"a reference side of zero counts as a ratio of one", CanvasScaleMode::ScaleWithScreenSize, {0, 360},
-         ScreenMatchMode::MatchWidthOrHeight, 0, 1},
+        {"portrait reference matching the height",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::MatchWidthOrHeight,
+         1,
+         720.0f / 1280},
+        {"halfway is the geometric mean",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0.5f,
+         1},
+        {"match above one counts as one",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::MatchWidthOrHeight,
+         2,
+         720.0f / 1280},
+        {"expand keeps the whole reference visible",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::Expand,
+         0,
+         720.0f / 1280},
+        {"shrink covers the screen",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::Shrink,
+         0,
+         1280.0f / 720},
+        {"a reference side of zero counts as a ratio of one",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {0, 360},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0,
+         1},
     };
     for (const ScalerCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +218,7 @@ TEST_F(Layout, AScaledCanvasMapsScreenPixelsToCanvasUnitsBothWays) {
     box->SetPosition(Vector3(150, 150, 0));  // world positions are screen pixels
     Vector2 local;
     ASSERT_TRUE(UIRect::ScreenPointToLocalPointInRectangle(*box, {300, 225}, nullptr, local));
-    ExpectNear(local, {100, 50});  // 150 px right and 75 px up are 100 and 50 canvas units
+    ExpectNear(local, {100, 50});               // 150 px right and 75 px up are 100 and 50 canvas units
     EXPECT_FALSE(box->Rect().Contains(local));  // the top right corner is outside
     EXPECT_TRUE(UIRect::RectangleContainsScreenPoint(*box, {299, 224}, nullptr));
     EXPECT_FALSE(UIRect::RectangleContainsScreenPoint(*box, {149, 200}, nullptr));
@@ -170,7 +243,8 @@ TEST_F(Layout, ACanvasSeenThroughACameraConvertsThroughThatCamera) {
     Vector2 screen = UIRect::WorldToScreenPoint(camera, rect->Position());
     ExpectNear(screen, {740, 410}, 1e-2f);  // canvas units are pixels at scale 1
     Vector2 local;
-    ASSERT_TRUE(UIRect::ScreenPointToLocalPointInRectangle(*canvas->GetComponent<UIRect>(), {740, 410}, camera, local));
+    ASSERT_TRUE(UIRect::ScreenPointToLocalPointInRectangle(*canvas->GetComponent<UIRect>(), {740, 410},
+                                                           camera, local));
     ExpectNear(local, {100, 50}, 1e-2f);
     EXPECT_EQ(canvas->EventCamera(), camera);
     EXPECT_EQ(EventSystem::Current().Raycast({745, 415}), target);  // hits go through the camera too

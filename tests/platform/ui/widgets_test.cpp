@@ -30,7 +30,9 @@ public:
 };
 
 TUMBLE_REGISTER(MenuProbe) {
-    t.Base<Component>().Method("StartGame", &MenuProbe::StartGame).Method("PickLanguage", &MenuProbe::PickLanguage);
+    t.Base<Component>()
+        .Method("StartGame", &MenuProbe::StartGame)
+        .Method("PickLanguage", &MenuProbe::PickLanguage);
 }
 
 namespace {
@@ -143,7 +145,7 @@ TEST_F(Widgets, WorldTextDrawsThroughTheMeshRendererOnItsNode) {
     EXPECT_NE(own, shared);
     EXPECT_EQ(own->shader, "Text/Distance Field");
     own->SetFloat("_Stencil", 1);
-    text->SetFontMaterial(own);  // written back, as a mask does
+    text->SetFontMaterial(own);            // written back, as a mask does
     EXPECT_EQ(text->FontMaterial(), own);  // made once
     EXPECT_EQ(renderer->SharedMaterial(), own);
     EXPECT_FLOAT_EQ(shared->GetFloat("_Stencil"), 0);
@@ -176,34 +178,37 @@ TEST_F(Widgets, AnImageTakesItsSpritesPixelSize) {
 Json MenuScene(Json playClick) {
     Json image = {{"type", "Image"}, {"color", {1, 0, 0, 1}}};
     Json button = {{"type", "Button"}, {"onClick", std::move(playClick)}};
-    return Json{
-        {"nodes",
-         {{{"name", "Menu"},
-           {"id", "menu"},
-           {"components",
-            {{{"type", "Canvas"}, {"sortingOrder", 200}},
-             {{"type", "CanvasScaler"},
-              {"uiScaleMode", "ScaleWithScreenSize"},
-              {"referenceResolution", {640, 360}}},
-             {{"type", "MenuProbe"}, {"id", "probe"}}}},
-           {"children",
-            {{{"name", "Play"},
-              {"components",
-               {{{"type", "UIRect"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
-                 {"anchoredPosition", {10, 20}}, {"sizeDelta", {100, 40}}},
-                image,
-                button}}},
-             {{"name", "Language"},
-              {"components",
-               {{{"type", "UIRect"}},
-                {{"type", "Dropdown"},
-                 {"options", {{{"text", "English"}}, {{"text", "中文"}}}},
-                 {"onValueChanged", {{{"target", "#probe"}, {"method", "PickLanguage"}}}}}}}}}}}}}};
+    return Json{{"nodes",
+                 {{{"name", "Menu"},
+                   {"id", "menu"},
+                   {"components",
+                    {{{"type", "Canvas"}, {"sortingOrder", 200}},
+                     {{"type", "CanvasScaler"},
+                      {"uiScaleMode", "ScaleWithScreenSize"},
+                      {"referenceResolution", {640, 360}}},
+                     {{"type", "MenuProbe"}, {"id", "probe"}}}},
+                   {"children",
+                    {{{"name", "Play"},
+                      {"components",
+                       {{{"type", "UIRect"},
+                         {"anchorMin", {0, 0}},
+                         {"anchorMax", {0, 0}},
+                         {"pivot", {0, 0}},
+                         {"anchoredPosition", {10, 20}},
+                         {"sizeDelta", {100, 40}}},
+                        image,
+                        button}}},
+                     {{"name", "Language"},
+                      {"components",
+                       {{{"type", "UIRect"}},
+                        {{"type", "Dropdown"},
+                         {"options", {{{"text", "English"}}, {{"text", "中文"}}}},
+                         {"onValueChanged", {{{"target", "#probe"}, {"method", "PickLanguage"}}}}}}}}}}}}}};
 }
 
 TEST_F(Widgets, WidgetsLoadFromContentWithTheirWiredEvents) {
-    engine->Resources().RegisterSource(
-        "Scenes/Menu", MenuScene({{{"target", "#probe"}, {"method", "StartGame"}}}));
+    engine->Resources().RegisterSource("Scenes/Menu",
+                                       MenuScene({{{"target", "#probe"}, {"method", "StartGame"}}}));
     engine->LoadScene("Scenes/Menu");
     SceneNode* menu = engine->ActiveScene().Root(0);
     auto* probe = menu->GetComponent<MenuProbe>();
@@ -235,11 +240,14 @@ TEST_F(Widgets, BadWidgetContentNamesTheFileAndThePlace) {
     };
     const Bad cases[] = {
         {{{{"target", "#probe"}, {"method", "Jump"}}},
-         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick/0: 'Menu (MenuProbe)' has no method 'Jump'"},
+         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick/0: 'Menu (MenuProbe)' has no method "
+         "'Jump'"},
         {{{{"target", "#probe"}, {"method", "StartGame"}, {"when", 1}}},
-         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick/0/when: unknown member of a wired call"},
-        {"StartGame", "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick: expected an array of wired "
-                      "calls, found a string"},
+         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick/0/when: unknown member of a wired "
+         "call"},
+        {"StartGame",
+         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick: expected an array of wired "
+         "calls, found a string"},
     };
     for (const Bad& c : cases) {
         NewEngine();
