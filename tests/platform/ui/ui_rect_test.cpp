@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/content/resources.h"
 #include "platform/log/log.h"
 #include "platform/math/math.h"
 #include "platform/render/camera.h"
@@ -296,6 +297,42 @@ TEST_F(Layout, PlacementSetOnTheNodeIsTakenOverByTheRectangle) {
     parent->SetSize({400, 100});
     ExpectNear(rect->AnchoredPosition(), anchored);
     ExpectNear(Vector2(rect->LocalPosition()), anchored + Vector2(-200, -50));
+}
+
+TEST_F(Layout, CopiesKeepTheirAnchoredPositionUnderANewParentAndMoveWhenPlacedAtAPosition) {
+    engine->Resources().RegisterSource("UI/Window", Json{{"node",
+                                                          {{"name", "Window"},
+                                                           {"components",
+                                                            {{{"type", "UIRect"},
+                                                              {"anchorMin", {0, 0}},
+                                                              {"anchorMax", {0, 0}},
+                                                              {"pivot", {0, 0}},
+                                                              {"anchoredPosition", {10, 20}},
+                                                              {"sizeDelta", {100, 50}}},
+                                                             {{"type", "Image"}}}}}}});
+    auto* window = Resources::Load<SceneNode>("UI/Window");
+    ASSERT_NE(window, nullptr);
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->SetScaleFactor(2);
+
+    SceneNode* opened = Instantiate(*window, &canvas->Node());
+    UIRect* rect = opened->GetComponent<UIRect>();
+    ExpectNear(rect->AnchoredPosition(), {10, 20});
+    ExpectNear(Vector2(rect->Position()), {20, 40});
+    EXPECT_EQ(EventSystem::Current().Raycast({25, 45}), opened);
+
+    SceneNode* placed = Instantiate(*window, Vector3(300, 200, 0), Quaternion(1, 0, 0, 0), &canvas->Node());
+    ExpectNear(Vector2(placed->GetComponent<UIRect>()->Position()), {300, 200});
+    ExpectNear(placed->GetComponent<UIRect>()->AnchoredPosition(), {150, 100});
+
+    // A copy of a live element under another parent: anchored as its original, against the new parent.
+    UIRect* panel = SceneNode::Create("Panel", &canvas->Node())->AddComponent<UIRect>();
+    panel->SetSize({200, 100});
+    SceneNode* moved = Instantiate(*opened, &panel->Node());
+    ExpectNear(moved->GetComponent<UIRect>()->AnchoredPosition(), {10, 20});
+    ExpectNear(Vector2(moved->GetComponent<UIRect>()->Position()),
+               {640 + 2 * (-100 + 10), 360 + 2 * (-50 + 20)});
+    ExpectNear(Vector2(rect->Position()), {20, 40});  // the original stays
 }
 
 TEST_F(Layout, TheRectangleOfARootScreenCanvasRefusesChangesWithAWarning) {
