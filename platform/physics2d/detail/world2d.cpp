@@ -350,6 +350,10 @@ void World2D::SyncCollider(ColliderEntry& entry) {
     const ColliderShape world = collider.ShapeInWorld(collider.Node().LocalToWorldMatrix());
     b2Body* body = entry.owner ? entry.owner->body_ : ground_;
     entry.dirty = false;
+    // Contacts already made keep their pair of layers until refiltered.
+    const int32_t layer = collider.Node().Layer();
+    if (entry.fixture && layer != entry.layer) entry.fixture->Refilter();
+    entry.layer = layer;
     if (world.kind == ColliderShape::Kind::None) {
         DestroyFixture(entry);
         return;

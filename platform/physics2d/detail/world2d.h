@@ -49,6 +49,7 @@ struct ColliderEntry {
     b2Fixture* fixture = nullptr;  // null while it has no shape (or has not been taken up yet)
     Rigidbody2D* owner = nullptr;  // the body it is attached to; null: the shared static body
     ColliderShape applied;         // the fixture's shape, in its body's frame
+    int32_t layer = 0;             // its node's layer at the last sync
     bool dirty = true;             // registered or re-owned since the last sync
 };
 

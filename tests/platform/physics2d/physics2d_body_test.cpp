@@ -118,17 +118,32 @@ TEST_F(Physics2DBody, ATriggerLetsBodiesThrough) {
 }
 
 TEST_F(Physics2DBody, IgnoredLayerPairsDoNotCollide) {
-    BoxCollider2D* floor2 = Floor();
-    floor2->Node().SetLayer(9);
-    Rigidbody2D* body2 = FallingBox("box", {0, 0.5f});
-    body2->Node().SetLayer(8);
+    Floor()->Node().SetLayer(9);
+    Rigidbody2D* resting = FallingBox("resting", {-5, 0.5f});
+    Rigidbody2D* moved = FallingBox("moved", {0, 0.5f});
+    Rigidbody2D* other = FallingBox("other", {5, 0.5f});
+    resting->Node().SetLayer(8);
+    Steps(20);  // all three rest on the floor
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 9));
+
+    // Turning a pair off lets go of contacts already made, and so does moving a body onto an ignored layer.
     Physics2D::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(9, 8));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 8));
+    Steps(1);
+    moved->Node().SetLayer(8);
     Steps(20);
-    EXPECT_LT(body2->Node().Position().y, 0.0f);
+    EXPECT_LT(resting->Node().Position().y, 0.0f);
+    EXPECT_LT(moved->Node().Position().y, 0.0f);
+    EXPECT_NEAR(other->Node().Position().y, 0.5f, 0.02f);
     // Queries do not consult the table.
-    EXPECT_EQ(NameOf(Physics2D::OverlapCircle({5, -0.5f}, 0.1f, 1 << 9)), "floor");
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircle({3, -0.5f}, 0.1f, 1 << 9)), "floor");
+    // Turning it back on holds bodies again.
+    Physics2D::IgnoreLayerCollision(8, 9, false);
+    Rigidbody2D* late = FallingBox("late", {-2, 0.5f});
+    late->Node().SetLayer(8);
+    Steps(20);
+    EXPECT_NEAR(late->Node().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(Physics2DBody, NodesMovedByCodeCarryTheirBodies) {
