@@ -137,10 +137,6 @@ bool LayerCollisionFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     return ((ignored[la] >> lb) & 1u) == 0;
 }
 
-void SortHits(std::vector<QueryHit>& hits) {
-    std::sort(hits.begin(), hits.end(), Better);
-}
-
 World2D::World2D() : world_(b2Vec2(0.0f, -9.81f)) {
     world_.SetContactFilter(&filter_);
     b2BodyDef def;

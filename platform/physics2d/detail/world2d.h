@@ -12,6 +12,7 @@
 
 #include "platform/math/math.h"
 #include "platform/physics2d/detail/body_link.h"
+#include "platform/physics2d/detail/collider_shape.h"
 #include "platform/physics2d/rigidbody2d.h"
 
 namespace tumble {
@@ -106,7 +107,6 @@ public:
                         uint32_t mask, QueryHit& out);
 
     const ColliderEntry& EntryOf(const Collider2D& collider) const;
-    const std::vector<BodyEntry>& Bodies() const { return bodies_; }
 
 private:
     void Sync(bool full);
@@ -125,9 +125,6 @@ private:
     bool dirty_ = false;        // something registered since the last sync
     bool ownersDirty_ = false;  // a body came or went: every collider looks for its owner again
 };
-
-// Sorts answers by distance, then by creation order of the collider.
-void SortHits(std::vector<QueryHit>& hits);
 
 }  // namespace detail
 }  // namespace tumble
