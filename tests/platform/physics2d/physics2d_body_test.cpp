@@ -252,6 +252,33 @@ TEST_F(Physics2DBody, AColliderAddedToAChildAtRunTimeJoinsTheParentsBody) {
     EXPECT_FLOAT_EQ(body->Mass(), 1.25f);
 }
 
+TEST_F(Physics2DBody, ChangedFieldsScalesAndParentsAreTakenUpBeforeTheNextStep) {
+    BoxCollider2D* box = Box("box", {0, 0});
+    EXPECT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}).distance, 4.5f);
+    box->size = Vector2(3, 1);
+    box->Node().SetLocalScale(Vector3(2, 1, 1));
+    EXPECT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}).distance, 4.5f);  // not before the step
+    Steps(1);
+    EXPECT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}).distance, 2.0f);
+
+    // Moved under a body, the collider goes with it.
+    Rigidbody2D* body = FallingBox("body", {10, 10});
+    box->Node().SetParent(&body->Node());
+    Steps(1);
+    EXPECT_EQ(box->AttachedRigidbody(), body);
+    const float before = box->Node().Position().y;
+    Steps(5);
+    EXPECT_LT(box->Node().Position().y, before);
+    const Vector3 p = box->Node().Position();
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircle({p.x + 2.9f, p.y}, 0.01f)), "box");
+    // And out from under it, it stays where it was put.
+    box->Node().SetParent(nullptr);
+    Steps(5);
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(box->Node().Position(), p);
+    EXPECT_EQ(NameOf(Physics2D::OverlapCircle({p.x + 2.9f, p.y}, 0.01f)), "box");
+}
+
 TEST_F(Physics2DBody, CollidersOfARemovedBodyStayAsFixedParts) {
     Rigidbody2D* body = FallingBox("box", {0, 10});
     BoxCollider2D* box = body->Node().GetComponent<BoxCollider2D>();

@@ -86,6 +86,18 @@ TEST_F(Physics2DContent, InstantiatedCopiesCarryTheColliderFields) {
     EXPECT_EQ(Physics2D::OverlapBoxAll({10, 0}, {2.9f, 0.5f}, 0).size(), 1u);
 }
 
+TEST_F(Physics2DContent, ASceneLeavesTheWorldWithItsNodesAndSurvivorsStay) {
+    LoadScene(Json::array(
+        {{{"name", "Wall"}, {"components", {{{"type", "BoxCollider2D"}}}}},
+         {{"name", "Keeper"}, {"position", {5, 0, 0}}, {"components", {{{"type", "BoxCollider2D"}}}}}}));
+    DontDestroyOnLoad(engine.ActiveScene().Root(1));
+    EXPECT_EQ(testing::NameOf(Physics2D::OverlapCircle({0, 0}, 0.1f)), "Wall");
+    engine.Resources().RegisterSource("Scenes/Empty", Json{{"nodes", Json::array()}});
+    engine.LoadScene("Scenes/Empty");
+    EXPECT_EQ(testing::NameOf(Physics2D::OverlapCircle({0, 0}, 0.1f)), "none");
+    EXPECT_EQ(testing::NameOf(Physics2D::OverlapCircle({5, 0}, 0.1f)), "Keeper");
+}
+
 TEST_F(Physics2DContent, BadFieldsNameTheFileAndThePlace) {
     struct Case {
         const char* name;
