@@ -143,7 +143,7 @@ TEST_F(CombatTest, ALandedHitStartsTheDamageParticlesAtARandomAngleAndLowersHeal
     EXPECT_NEAR(effect->EulerAngles().z, 90, 1e-3f);
 }
 
-TEST_F(CombatTest, DamageWithoutStatsLogsTheMissingSiblingOnlyOnce) {
+TEST_F(CombatTest, DamageWithoutStatsLogsTheMissingSiblingAtEveryUseUntilItExists) {
     EntityRig husk = MakeEntity({.name = "Husk", .body = false}, [](EntityRig& r) {
         r.coreNode->AddComponent<DamageComponent>();
         r.coreNode->AddComponent<ParticleComponent>();
@@ -153,8 +153,18 @@ TEST_F(CombatTest, DamageWithoutStatsLogsTheMissingSiblingOnlyOnce) {
     int damaged = 0;
     damage->OnDamage.Add([&](SceneNode*) { ++damaged; });
     damage->Damage(Hit(nullptr, 5));
-    EXPECT_EQ(damaged, 1);
-    EXPECT_EQ(log.Lines(LogLevel::Error), (Strings{"Husk 没有找到EntityStats"}));
+    damage->Damage(Hit(nullptr, 5));
+    EXPECT_EQ(damaged, 2);
+    EXPECT_EQ(log.Lines(LogLevel::Error), (Strings{"Husk 没有找到EntityStats", "Husk 没有找到EntityStats"}));
+    // Stats added later are found at the next use: nothing was cached in their place.
+    SceneNode* late = SceneNode::Create("Late", husk.coreNode);
+    auto* stats = late->AddComponent<EntityStats>();
+    husk.core->RegisterComponent(*stats);
+    stats->OnInit(*husk.core);
+    engine.Random().ForceInt(99);
+    damage->Damage(Hit(nullptr, 5));
+    EXPECT_EQ(stats->currentHealth.TotalValue(), 95);
+    EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
 }
 
 TEST_F(CombatTest, PoiseIsFoundOnTheNodeItselfAndLowersPoiseByTheTruncatedAmount) {
