@@ -123,6 +123,29 @@ TEST_F(ArenaTest, TheHeroCannotHurtHimselfAndKnockbackThrowsTheGoblinBack) {
     EXPECT_TRUE(Part<Movement>(goblin)->CanSetVelocity());
 }
 
+TEST_F(ArenaTest, TheMirroredStatePlaysTheAttackWhoseClipSignalsItsEnd) {
+    int finished = 0;
+    goblin->EntityAnimEventHandler->OnFinishEvent.Add([&] { ++finished; });
+    goblin->SetCurrentState(StateEnum::Attack);
+    goblin->SetAnimator();
+    int frames = 0;
+    while (finished == 0 && frames < 40) {
+        StepFrames(1);
+        ++frames;
+        if (finished == 0) {
+            EXPECT_TRUE(goblin->Anim()->IsCurrentState("Attack")) << frames;
+        }
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_GE(frames, 14) << "the clip lasts 0.3 s";
+    EXPECT_LE(frames, 17);
+    goblin->SetCurrentState(StateEnum::Idle);
+    goblin->SetAnimator();
+    StepFrames(30);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(goblin->Anim()->IsCurrentState("Idle"));
+}
+
 TEST_F(ArenaTest, TheRecyclerMakesEnemiesFromTheContentTemplate) {
     Entity* grunt = EntityManager::Instance()->CreateEntity<Entity>(Vector3(4, 1, 0));
     ASSERT_NE(grunt, nullptr);
