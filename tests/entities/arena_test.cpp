@@ -5,6 +5,7 @@
 #include "entities/combat_utilities.h"
 #include "entities/entity_manager.h"
 #include "entities/entity_rig.h"
+#include "platform/content/content_error.h"
 #include "platform/content/resources.h"
 #include "platform/log/log.h"
 
@@ -153,6 +154,32 @@ TEST_F(ArenaTest, TheRecyclerMakesEnemiesFromTheContentTemplate) {
     EXPECT_EQ(grunt->Core()->CoreComponentList().size(), 9u);
     StepFrames(30);
     EXPECT_TRUE(Part<CollisionSenses>(grunt)->Ground());
+}
+
+TEST(EntityContent, BadEntityFieldsAreContentErrorsNamingTheFileAndThePlace) {
+    Engine engine;
+    struct Case {
+        Json component;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{"type", "Entity"}, {"TeamID", "Team9"}},
+         "Scenes/Bad.json: at /nodes/0/components/0/TeamID: 'Team9' is not a TeamId"},
+        {{{"type", "EntityStats"}, {"vitality", {{"baseValue", "high"}}}},
+         "Scenes/Bad.json: at /nodes/0/components/0/vitality/baseValue: expected an integer, found a string"},
+        {{{"type", "CollisionSenses"}, {"groundCheckDistance", true}},
+         "Scenes/Bad.json: at /nodes/0/components/0/groundCheckDistance: expected a number, found a boolean"},
+    };
+    for (const Case& c : cases) {
+        engine.Resources().RegisterSource("Scenes/Bad", Json{{"nodes", {{{"name", "X"}, {"components", {c.component}}}}}});
+        try {
+            engine.LoadScene("Scenes/Bad");
+            ADD_FAILURE() << "loaded " << c.component.dump();
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected);
+        }
+        EXPECT_EQ(engine.ActiveScene().RootCount(), 0u) << "nothing half-loaded";
+    }
 }
 
 }  // namespace
