@@ -4,6 +4,8 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(Text) { t.Base<Component>().Field("text", &Text::text).Field("color", &Text::color); }
+TUMBLE_REGISTER(Text) {
+    t.Base<Graphic>().Field("text", &Text::text);
+}
 
 }  // namespace tumble

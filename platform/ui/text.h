@@ -2,17 +2,15 @@
 
 #include <string>
 
-#include "platform/math/math.h"
-#include "platform/scene/component.h"
+#include "platform/ui/graphic.h"
 
 namespace tumble {
 
-// A UI text widget: the string it shows and its colour. Nothing is drawn headless; the text is what a
-// player would read.
-class Text : public Component {
+// A UI text widget: the string it shows, in its colour, over its rectangle. Nothing is drawn headless; the
+// text is what a player would read.
+class Text : public Graphic {
 public:
     std::string text;
-    Color color{1, 1, 1, 1};
 };
 
 }  // namespace tumble
