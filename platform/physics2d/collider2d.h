@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/math/math.h"
-#include "platform/physics2d/detail/body_link.h"
+#include "platform/physics2d/detail/collider_shape.h"
 #include "platform/scene/component.h"
 
 namespace tumble {

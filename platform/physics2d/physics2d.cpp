@@ -61,13 +61,6 @@ std::vector<detail::QueryHit>& Scratch() {
     return hits;
 }
 
-b2PolygonShape QueryBox(Vector2 size) {
-    b2PolygonShape box;
-    box.SetAsBox(0.5f * std::abs(size.x), 0.5f * std::abs(size.y));
-    box.m_radius = 0;
-    return box;
-}
-
 }  // namespace
 
 Vector2 Physics2D::Gravity() {
@@ -159,11 +152,11 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radiu
     return results;
 }
 
+// A box overlap is a box cast that does not move.
 Collider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask) {
-    const b2PolygonShape box = QueryBox(size);
     detail::QueryHit hit{};
-    return World().OverlapFirst(box, b2Transform(ToNative(center), b2Rot(angle * math::kDeg2Rad)), Bits(mask),
-                                hit)
+    return World().BoxCastClosest(ToNative(center), ToNative(0.5f * glm::abs(size)), angle * math::kDeg2Rad,
+                                  b2Vec2(0, 0), 0, Bits(mask), hit)
                ? hit.collider
                : nullptr;
 }
@@ -176,9 +169,9 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, 
 
 void Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, LayerMask mask,
                               std::vector<Collider2D*>& results) {
-    const b2PolygonShape box = QueryBox(size);
     auto& hits = Scratch();
-    World().Overlap(box, b2Transform(ToNative(center), b2Rot(angle * math::kDeg2Rad)), Bits(mask), hits);
+    World().BoxCast(ToNative(center), ToNative(0.5f * glm::abs(size)), angle * math::kDeg2Rad, b2Vec2(0, 0),
+                    0, Bits(mask), hits);
     ToColliders(hits, results);
 }
 

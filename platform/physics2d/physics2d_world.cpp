@@ -13,11 +13,6 @@ Physics2DWorld& Physics2DWorld::Current() {
     return Engine::Current().Module<Physics2DWorld>();
 }
 
-Physics2DWorld* Physics2DWorld::Find() {
-    Engine* engine = Engine::TryCurrent();
-    return engine ? engine->FindModule<Physics2DWorld>() : nullptr;
-}
-
 void Physics2DWorld::StepPhysics(float fixedDt) {
     world_->Step(fixedDt);
 }

@@ -23,7 +23,6 @@ public:
     ~Physics2DWorld() override;
 
     static Physics2DWorld& Current();  // the current engine's (throws std::logic_error without an engine)
-    static Physics2DWorld* Find();     // the current engine's, or null if it has none (yet)
 
     void StepPhysics(float fixedDt) override;
 

@@ -137,10 +137,6 @@ bool LayerCollisionFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     return ((ignored[la] >> lb) & 1u) == 0;
 }
 
-void SortHits(std::vector<QueryHit>& hits) {
-    std::sort(hits.begin(), hits.end(), Better);
-}
-
 World2D::World2D() : world_(b2Vec2(0.0f, -9.81f)) {
     world_.SetContactFilter(&filter_);
     b2BodyDef def;
@@ -350,6 +346,10 @@ void World2D::SyncCollider(ColliderEntry& entry) {
     const ColliderShape world = collider.ShapeInWorld(collider.Node().LocalToWorldMatrix());
     b2Body* body = entry.owner ? entry.owner->body_ : ground_;
     entry.dirty = false;
+    // Contacts already made keep their pair of layers until refiltered.
+    const int32_t layer = collider.Node().Layer();
+    if (entry.fixture && layer != entry.layer) entry.fixture->Refilter();
+    entry.layer = layer;
     if (world.kind == ColliderShape::Kind::None) {
         DestroyFixture(entry);
         return;
@@ -372,16 +372,16 @@ void World2D::SyncCollider(ColliderEntry& entry) {
 
     b2FixtureDef def;
     b2PolygonShape simulated;
+    b2CircleShape circle;
     if (local.kind == ColliderShape::Kind::Box) {
         const b2Vec2 center(local.center.x, local.center.y);
+        // The solver keeps Box2D's skin around the box; queries leave it out (see ExactProxy).
         simulated.SetAsBox(local.halfExtents.x, local.halfExtents.y, center, local.angle);
-        entry.exactBox = simulated;
-        entry.exactBox.m_radius = 0;  // the solver keeps its skin; queries see the exact box
         def.shape = &simulated;
     } else {
-        entry.exactCircle.m_p.Set(local.center.x, local.center.y);
-        entry.exactCircle.m_radius = local.radius;
-        def.shape = &entry.exactCircle;
+        circle.m_p.Set(local.center.x, local.center.y);
+        circle.m_radius = local.radius;
+        def.shape = &circle;
     }
     def.density = collider.isTrigger ? 0.0f : 1.0f;
     def.friction = collider.friction;
@@ -406,20 +406,39 @@ void World2D::RefilterAll() {
 
 // ----- Queries -----
 
-size_t World2D::IndexOf(const Collider2D& collider) {
-    return static_cast<size_t>(collider.worldIndex_);
+namespace {
+
+// A fixture's shape for GJK without the polygon skin: boxes are their exact rectangle, circles their circle.
+b2DistanceProxy ExactProxy(const b2Shape* shape) {
+    b2DistanceProxy proxy;
+    proxy.Set(shape, 0);
+    if (shape->GetType() == b2Shape::e_polygon) proxy.m_radius = 0;
+    return proxy;
 }
 
-namespace {
+// Whether two exact shapes overlap or touch (as b2TestOverlap decides, without the skin).
+bool Overlaps(const b2DistanceProxy& a, const b2Transform& xfA, const b2DistanceProxy& b,
+              const b2Transform& xfB) {
+    b2DistanceInput input;
+    input.proxyA = a;
+    input.proxyB = b;
+    input.transformA = xfA;
+    input.transformB = xfB;
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance < 10.0f * b2_epsilon;
+}
 
 // Walks the broad phase along a ray and tests each candidate's exact shape.
 template <typename OnHit>
 class RayWalker {
 public:
-    RayWalker(const b2BroadPhase& broadPhase, const std::vector<ColliderEntry>& entries, b2Vec2 origin,
-              b2Vec2 direction, float length, uint32_t mask, OnHit onHit)
+    RayWalker(const b2BroadPhase& broadPhase, b2Vec2 origin, b2Vec2 direction, float length, uint32_t mask,
+              OnHit onHit)
         : broadPhase_(broadPhase),
-          entries_(entries),
           origin_(origin),
           direction_(direction),
           length_(length),
@@ -429,15 +448,16 @@ public:
     // Box2D's broad phase callback: the value returned clips the rest of the walk (a fraction of the ray).
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
-        Collider2D* collider = ColliderOf(proxy->fixture);
-        if (!InMask(collider, mask_)) return input.maxFraction;
-        const ColliderEntry& entry = entries_[World2D::IndexOf(*collider)];
+        b2Fixture* fixture = proxy->fixture;
         float t = 0;
         b2Vec2 normal(0, 0);
         bool inside = false;
-        if (!ExactRay(*entry.Exact(), proxy->fixture->GetBody()->GetTransform(), origin_, direction_,
+        if (!ExactRay(*fixture->GetShape(), fixture->GetBody()->GetTransform(), origin_, direction_,
                       input.maxFraction * length_, t, normal, inside))
             return input.maxFraction;
+        // The layer is looked up only for shapes the ray meets: it lives on the scene node, a few loads away.
+        Collider2D* collider = ColliderOf(fixture);
+        if (!InMask(collider, mask_)) return input.maxFraction;
         QueryHit hit{collider, collider->Serial(), 0, origin_, -direction_};
         if (!inside) {
             hit.distance = t;
@@ -449,7 +469,6 @@ public:
 
 private:
     const b2BroadPhase& broadPhase_;
-    const std::vector<ColliderEntry>& entries_;
     b2Vec2 origin_, direction_;
     float length_;
     uint32_t mask_;
@@ -457,16 +476,193 @@ private:
 };
 
 template <typename OnHit>
-void WalkRay(const b2World& world, const std::vector<ColliderEntry>& entries, b2Vec2 origin, b2Vec2 direction,
-             float length, uint32_t mask, OnHit onHit) {
-    RayWalker<OnHit> walker(world.GetContactManager().m_broadPhase, entries, origin, direction, length, mask,
-                            std::move(onHit));
+void WalkRay(const b2World& world, b2Vec2 origin, b2Vec2 direction, float length, uint32_t mask,
+             OnHit onHit) {
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    RayWalker<OnHit> walker(broadPhase, origin, direction, length, mask, std::move(onHit));
     b2RayCastInput input;
     input.p1 = origin;
     input.p2 = origin + length * direction;
     input.maxFraction = 1.0f;
-    world.GetContactManager().m_broadPhase.RayCast(&walker, input);
+    broadPhase.RayCast(&walker, input);
 }
+
+// Calls `test` with each fixture in the mask whose fat bounds meet `bounds`.
+template <typename Test>
+void ForEachCandidate(b2World& world, const b2AABB& bounds, uint32_t mask, Test test) {
+    QueryCallback callback([&](b2Fixture* fixture) {
+        Collider2D* collider = ColliderOf(fixture);
+        if (InMask(collider, mask)) test(fixture, collider);
+    });
+    world.QueryAABB(&callback, bounds);
+}
+
+// A box sliding without turning from `start` along a unit direction, up to `length`. Its meeting with each
+// candidate is computed exactly rather than with b2ShapeCast, which stops where the shapes come within
+// Box2D's polygon skin of each other.
+struct Sweep {
+    b2Vec2 halfExtents;
+    b2Transform start;
+    b2Vec2 direction;
+    float length;
+    std::array<b2Vec2, 4> corners;  // in the world, at the start
+    std::array<b2Vec2, 2> axes;     // the box's own x and y axes
+    b2AABB bounds;                  // of the whole sweep
+
+    Sweep(b2Vec2 center, b2Vec2 half, float angle, b2Vec2 dir, float len)
+        : halfExtents(half), start(center, b2Rot(angle)), direction(dir), length(len) {
+        if (direction.x == 0 && direction.y == 0) length = 0;
+        const b2Vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+        for (int i = 0; i < 4; ++i)
+            corners[i] = b2Mul(start, local[i]);
+        axes = {start.q.GetXAxis(), start.q.GetYAxis()};
+        bounds.lowerBound = bounds.upperBound = corners[0];
+        for (const b2Vec2& c : corners) {
+            bounds.lowerBound = b2Min(bounds.lowerBound, b2Min(c, c + length * direction));
+            bounds.upperBound = b2Max(bounds.upperBound, b2Max(c, c + length * direction));
+        }
+    }
+
+    // Whether the box meets the fixture's exact shape on its way; fills distance, point and normal.
+    bool Against(b2Fixture& fixture, QueryHit& hit) const {
+        const b2Shape& shape = *fixture.GetShape();
+        const b2Transform& xf = fixture.GetBody()->GetTransform();
+        if (shape.GetType() == b2Shape::e_circle) {
+            const auto& circle = static_cast<const b2CircleShape&>(shape);
+            return AgainstCircle(b2Mul(xf, circle.m_p), circle.m_radius, hit);
+        }
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+        std::array<b2Vec2, b2_maxPolygonVertices> vertices;
+        for (int32 i = 0; i < polygon.m_count; ++i)
+            vertices[i] = b2Mul(xf, polygon.m_vertices[i]);
+        return AgainstPolygon(vertices.data(), polygon.m_count, polygon.m_normals, xf.q, hit);
+    }
+
+private:
+    void Started(QueryHit& hit) const {
+        hit.distance = 0;
+        hit.point = start.p;
+        hit.normal = -direction;
+    }
+
+    // Separating axes over time: on every axis the projections must overlap at once, so the first contact is
+    // the latest entry over the axes, provided it comes before the earliest exit.
+    bool AgainstPolygon(const b2Vec2* vertices, int32 count, const b2Vec2* localNormals,
+                        const b2Rot& rotation, QueryHit& hit) const {
+        float enter = -b2_maxFloat, exit = b2_maxFloat;
+        b2Vec2 enterAxis(0, 0);
+        auto test = [&](b2Vec2 axis) {
+            float aMin = b2_maxFloat, aMax = -b2_maxFloat, bMin = b2_maxFloat, bMax = -b2_maxFloat;
+            for (int32 i = 0; i < count; ++i) {
+                const float p = b2Dot(axis, vertices[i]);
+                aMin = std::min(aMin, p);
+                aMax = std::max(aMax, p);
+            }
+            for (const b2Vec2& c : corners) {
+                const float p = b2Dot(axis, c);
+                bMin = std::min(bMin, p);
+                bMax = std::max(bMax, p);
+            }
+            const float v = b2Dot(axis, direction);
+            if (v == 0.0f) return bMax >= aMin && bMin <= aMax;
+            const float t1 = (aMin - bMax) / v, t2 = (aMax - bMin) / v;
+            const float axisEnter = std::min(t1, t2), axisExit = std::max(t1, t2);
+            if (axisEnter > enter) {
+                enter = axisEnter;
+                enterAxis = v < 0 ? axis : -axis;  // facing the box as it comes
+            }
+            exit = std::min(exit, axisExit);
+            return enter <= exit;
+        };
+        for (int32 i = 0; i < count; ++i)
+            if (!test(b2Mul(rotation, localNormals[i]))) return false;
+        for (const b2Vec2& axis : axes)
+            if (!test(axis)) return false;
+        if (exit < 0 || enter > length) return false;
+        if (enter <= 0) {
+            Started(hit);
+            return true;
+        }
+        hit.distance = enter;
+        hit.normal = enterAxis;
+        hit.point = ContactPoint(vertices, count, enterAxis, enter);
+        return true;
+    }
+
+    // The middle of the stretch where the collider's face (or corner) along `normal` meets the box's.
+    b2Vec2 ContactPoint(const b2Vec2* vertices, int32 count, b2Vec2 normal, float t) const {
+        const b2Vec2 tangent(-normal.y, normal.x);
+        const b2Vec2 offset = t * direction;
+        float aTop = -b2_maxFloat, bBottom = b2_maxFloat;
+        for (int32 i = 0; i < count; ++i)
+            aTop = std::max(aTop, b2Dot(normal, vertices[i]));
+        for (const b2Vec2& c : corners)
+            bBottom = std::min(bBottom, b2Dot(normal, c + offset));
+        const float slack = 1e-4f * (1.0f + std::abs(aTop));
+        float aLo = b2_maxFloat, aHi = -b2_maxFloat, bLo = b2_maxFloat, bHi = -b2_maxFloat;
+        for (int32 i = 0; i < count; ++i) {
+            if (b2Dot(normal, vertices[i]) < aTop - slack) continue;
+            const float s = b2Dot(tangent, vertices[i]);
+            aLo = std::min(aLo, s);
+            aHi = std::max(aHi, s);
+        }
+        for (const b2Vec2& c : corners) {
+            if (b2Dot(normal, c + offset) > bBottom + slack) continue;
+            const float s = b2Dot(tangent, c + offset);
+            bLo = std::min(bLo, s);
+            bHi = std::max(bHi, s);
+        }
+        const float lo = std::max(aLo, bLo), hi = std::min(aHi, bHi);
+        const float along =
+            lo <= hi ? 0.5f * (lo + hi) : (aHi - aLo <= bHi - bLo ? 0.5f * (aLo + aHi) : 0.5f * (bLo + bHi));
+        return aTop * normal + along * tangent;
+    }
+
+    // The circle's centre moving against the box, in the box's frame, meets the box grown by the radius.
+    bool AgainstCircle(b2Vec2 center, float radius, QueryHit& hit) const {
+        const b2Vec2 p = b2MulT(start, center);
+        const b2Vec2 u = -b2MulT(start.q, direction);
+        const b2Vec2 h = halfExtents;
+        const b2Vec2 nearest(b2Clamp(p.x, -h.x, h.x), b2Clamp(p.y, -h.y, h.y));
+        if (b2DistanceSquared(p, nearest) <= radius * radius) {
+            Started(hit);
+            return true;
+        }
+        float best = b2_maxFloat;
+        b2Vec2 bestNormal(0, 0);  // from the circle's centre towards the box, in the box's frame
+        for (int k = 0; k < 2; ++k) {
+            const float pk = k == 0 ? p.x : p.y, uk = k == 0 ? u.x : u.y;
+            const float po = k == 0 ? p.y : p.x, uo = k == 0 ? u.y : u.x;
+            const float hk = k == 0 ? h.x : h.y, ho = k == 0 ? h.y : h.x;
+            for (float side : {1.0f, -1.0f}) {
+                if (uk * side >= 0) continue;
+                const float t = (side * (hk + radius) - pk) / uk;
+                if (t < 0 || t >= best || std::abs(po + t * uo) > ho) continue;
+                best = t;
+                bestNormal = k == 0 ? b2Vec2(-side, 0) : b2Vec2(0, -side);
+            }
+        }
+        for (float sx : {1.0f, -1.0f}) {
+            for (float sy : {1.0f, -1.0f}) {
+                const b2Vec2 corner(sx * h.x, sy * h.y);
+                const b2Vec2 s = p - corner;
+                const float b = b2Dot(s, u), c = b2Dot(s, s) - radius * radius;
+                const float disc = b * b - c * b2Dot(u, u);
+                if (b >= 0 || disc < 0) continue;
+                const float t = (-b - std::sqrt(disc)) / b2Dot(u, u);
+                if (t < 0 || t >= best) continue;
+                best = t;
+                bestNormal = corner - (p + t * u);
+                bestNormal.Normalize();
+            }
+        }
+        if (best > length) return false;
+        hit.distance = best;
+        hit.normal = b2Mul(start.q, bestNormal);
+        hit.point = center + radius * hit.normal;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -476,17 +672,15 @@ void World2D::RayCastAll(b2Vec2 origin, b2Vec2 direction, float length, uint32_t
     if (length <= 0 || (direction.x == 0 && direction.y == 0)) {
         b2CircleShape point;
         point.m_radius = 0;
-        b2Transform where(origin, b2Rot(0));
-        Overlap(point, where, mask, out);
+        Overlap(point, b2Transform(origin, b2Rot(0)), mask, out);
         for (size_t i = first; i < out.size(); ++i)
             out[i].normal = -direction;
         return;
     }
-    WalkRay(world_, colliders_, origin, direction, length, mask,
-            [&out](const QueryHit& hit, float maxFraction) {
-                out.push_back(hit);
-                return maxFraction;
-            });
+    WalkRay(world_, origin, direction, length, mask, [&out](const QueryHit& hit, float maxFraction) {
+        out.push_back(hit);
+        return maxFraction;
+    });
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Better);
 }
 
@@ -499,7 +693,7 @@ bool World2D::RayCastClosest(b2Vec2 origin, b2Vec2 direction, float length, uint
         return true;
     }
     bool found = false;
-    WalkRay(world_, colliders_, origin, direction, length, mask,
+    WalkRay(world_, origin, direction, length, mask,
             [&out, &found, length](const QueryHit& hit, float maxFraction) {
                 if (!found || Better(hit, out)) {
                     out = hit;
@@ -516,135 +710,54 @@ bool World2D::RayCastClosest(b2Vec2 origin, b2Vec2 direction, float length, uint
 void World2D::Overlap(const b2Shape& shape, const b2Transform& where, uint32_t mask,
                       std::vector<QueryHit>& out) {
     const size_t first = out.size();
-    b2AABB box;
-    shape.ComputeAABB(&box, where, 0);
-    QueryCallback callback([&](b2Fixture* fixture) {
-        Collider2D* collider = ColliderOf(fixture);
-        if (!InMask(collider, mask)) return;
-        const ColliderEntry& entry = colliders_[IndexOf(*collider)];
-        if (b2TestOverlap(entry.Exact(), 0, &shape, 0, fixture->GetBody()->GetTransform(), where))
+    b2AABB bounds;
+    shape.ComputeAABB(&bounds, where, 0);
+    const b2DistanceProxy query = ExactProxy(&shape);
+    ForEachCandidate(world_, bounds, mask, [&](b2Fixture* fixture, Collider2D* collider) {
+        if (Overlaps(ExactProxy(fixture->GetShape()), fixture->GetBody()->GetTransform(), query, where))
             out.push_back(QueryHit{collider, collider->Serial(), 0, where.p, b2Vec2(0, 0)});
     });
-    world_.QueryAABB(&callback, box);
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Better);
 }
 
 bool World2D::OverlapFirst(const b2Shape& shape, const b2Transform& where, uint32_t mask, QueryHit& out) {
     bool found = false;
-    b2AABB box;
-    shape.ComputeAABB(&box, where, 0);
-    QueryCallback callback([&](b2Fixture* fixture) {
-        Collider2D* collider = ColliderOf(fixture);
-        if (!InMask(collider, mask) || (found && collider->Serial() > out.serial)) return;
-        const ColliderEntry& entry = colliders_[IndexOf(*collider)];
-        if (b2TestOverlap(entry.Exact(), 0, &shape, 0, fixture->GetBody()->GetTransform(), where)) {
+    b2AABB bounds;
+    shape.ComputeAABB(&bounds, where, 0);
+    const b2DistanceProxy query = ExactProxy(&shape);
+    ForEachCandidate(world_, bounds, mask, [&](b2Fixture* fixture, Collider2D* collider) {
+        if (found && collider->Serial() > out.serial) return;
+        if (Overlaps(ExactProxy(fixture->GetShape()), fixture->GetBody()->GetTransform(), query, where)) {
             out = QueryHit{collider, collider->Serial(), 0, where.p, b2Vec2(0, 0)};
             found = true;
         }
     });
-    world_.QueryAABB(&callback, box);
     return found;
-}
-
-bool World2D::CastAgainst(const ColliderEntry& entry, const b2PolygonShape& box, const b2Transform& start,
-                          b2Vec2 direction, float length, QueryHit& hit) const {
-    const b2Transform& target = entry.fixture->GetBody()->GetTransform();
-    if (b2TestOverlap(entry.Exact(), 0, &box, 0, target, start)) {
-        hit.distance = 0;
-        hit.point = start.p;
-        hit.normal = -direction;
-        return true;
-    }
-    if (length <= 0 || (direction.x == 0 && direction.y == 0)) return false;
-
-    b2ShapeCastInput cast;
-    cast.proxyA.Set(entry.Exact(), 0);
-    cast.proxyB.Set(&box, 0);
-    cast.transformA = target;
-    cast.transformB = start;
-    cast.translationB = length * direction;
-    b2ShapeCastOutput first;
-    if (!b2ShapeCast(&first, &cast)) return false;
-
-    // Box2D's cast stops where the shapes come within its polygon skin of each other. Newton steps on the
-    // exact distance finish the approach: the distance along a straight sweep of convex shapes is a convex
-    // function of the travel, so each step lands at or before the true contact.
-    float t = first.lambda * length;
-    b2Vec2 normal = first.normal;
-    b2DistanceInput input;
-    input.proxyA = cast.proxyA;
-    input.proxyB = cast.proxyB;
-    input.transformA = target;
-    input.useRadii = true;
-    b2DistanceOutput output;
-    const float tolerance = 1e-6f * (1.0f + length);
-    for (int iteration = 0;; ++iteration) {
-        input.transformB = b2Transform(start.p + t * direction, start.q);
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2Distance(&output, &cache, &input);
-        if (output.distance <= tolerance) break;
-        if (iteration == 16) return false;
-        b2Vec2 n = output.pointB - output.pointA;
-        n *= 1.0f / output.distance;
-        const float closing = -b2Dot(direction, n);
-        if (closing <= 1e-6f) return false;  // sliding past or moving away: it only came near
-        normal = n;
-        t += output.distance / closing;
-        if (t > length) return false;
-    }
-    hit.distance = t;
-    hit.point = output.pointA;
-    hit.normal = normal;
-    return true;
 }
 
 void World2D::BoxCast(b2Vec2 center, b2Vec2 halfExtents, float angle, b2Vec2 direction, float length,
                       uint32_t mask, std::vector<QueryHit>& out) {
     const size_t first = out.size();
-    b2PolygonShape box;
-    box.SetAsBox(halfExtents.x, halfExtents.y);
-    box.m_radius = 0;
-    const b2Transform start(center, b2Rot(angle));
-    b2AABB swept;
-    box.ComputeAABB(&swept, start, 0);
-    b2AABB end;
-    box.ComputeAABB(&end, b2Transform(center + length * direction, start.q), 0);
-    swept.Combine(end);
-    QueryCallback callback([&](b2Fixture* fixture) {
-        Collider2D* collider = ColliderOf(fixture);
-        if (!InMask(collider, mask)) return;
+    const Sweep sweep(center, halfExtents, angle, direction, length);
+    ForEachCandidate(world_, sweep.bounds, mask, [&](b2Fixture* fixture, Collider2D* collider) {
         QueryHit hit{collider, collider->Serial(), 0, center, b2Vec2(0, 0)};
-        if (CastAgainst(colliders_[IndexOf(*collider)], box, start, direction, length, hit))
-            out.push_back(hit);
+        if (sweep.Against(*fixture, hit)) out.push_back(hit);
     });
-    world_.QueryAABB(&callback, swept);
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), Better);
 }
 
 bool World2D::BoxCastClosest(b2Vec2 center, b2Vec2 halfExtents, float angle, b2Vec2 direction, float length,
                              uint32_t mask, QueryHit& out) {
-    b2PolygonShape box;
-    box.SetAsBox(halfExtents.x, halfExtents.y);
-    box.m_radius = 0;
-    const b2Transform start(center, b2Rot(angle));
-    b2AABB swept;
-    box.ComputeAABB(&swept, start, 0);
-    b2AABB end;
-    box.ComputeAABB(&end, b2Transform(center + length * direction, start.q), 0);
-    swept.Combine(end);
+    const Sweep sweep(center, halfExtents, angle, direction, length);
     bool found = false;
-    QueryCallback callback([&](b2Fixture* fixture) {
-        Collider2D* collider = ColliderOf(fixture);
-        if (!InMask(collider, mask)) return;
+    ForEachCandidate(world_, sweep.bounds, mask, [&](b2Fixture* fixture, Collider2D* collider) {
         QueryHit hit{collider, collider->Serial(), 0, center, b2Vec2(0, 0)};
-        if (!CastAgainst(colliders_[IndexOf(*collider)], box, start, direction, length, hit)) return;
+        if (!sweep.Against(*fixture, hit)) return;
         if (!found || Better(hit, out)) {
             out = hit;
             found = true;
         }
     });
-    world_.QueryAABB(&callback, swept);
     return found;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/math/math.h"
 #include "platform/physics2d/detail/body_link.h"
+#include "platform/physics2d/detail/collider_shape.h"
 #include "platform/physics2d/rigidbody2d.h"
 
 namespace tumble {
@@ -49,15 +50,8 @@ struct ColliderEntry {
     b2Fixture* fixture = nullptr;  // null while it has no shape (or has not been taken up yet)
     Rigidbody2D* owner = nullptr;  // the body it is attached to; null: the shared static body
     ColliderShape applied;         // the fixture's shape, in its body's frame
-    // The same shape without Box2D's polygon skin, for exact query answers.
-    b2PolygonShape exactBox;
-    b2CircleShape exactCircle;
-    bool dirty = true;  // registered or re-owned since the last sync
-
-    const b2Shape* Exact() const {
-        return applied.kind == ColliderShape::Kind::Circle ? static_cast<const b2Shape*>(&exactCircle)
-                                                           : &exactBox;
-    }
+    int32_t layer = 0;             // its node's layer at the last sync
+    bool dirty = true;             // registered or re-owned since the last sync
 };
 
 // A registered body and the field values it was last given.
@@ -113,8 +107,6 @@ public:
                         uint32_t mask, QueryHit& out);
 
     const ColliderEntry& EntryOf(const Collider2D& collider) const;
-    static size_t IndexOf(const Collider2D& collider);  // its slot in the registered colliders
-    const std::vector<BodyEntry>& Bodies() const { return bodies_; }
 
 private:
     void Sync(bool full);
@@ -123,9 +115,6 @@ private:
     void PushIfMoved(BodyEntry& entry);
     void Pull();
     void DestroyFixture(ColliderEntry& entry);
-    // Whether the cast query shape first touches the entry's shape within `length`; fills distance and point.
-    bool CastAgainst(const ColliderEntry& entry, const b2PolygonShape& box, const b2Transform& start,
-                     b2Vec2 direction, float length, QueryHit& hit) const;
 
     b2World world_;
     b2Body* ground_ = nullptr;  // the static body of every collider without a Rigidbody2D
@@ -136,9 +125,6 @@ private:
     bool dirty_ = false;        // something registered since the last sync
     bool ownersDirty_ = false;  // a body came or went: every collider looks for its owner again
 };
-
-// Sorts answers by distance, then by creation order of the collider.
-void SortHits(std::vector<QueryHit>& hits);
 
 }  // namespace detail
 }  // namespace tumble

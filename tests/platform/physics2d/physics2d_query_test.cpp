@@ -355,59 +355,71 @@ TEST(Physics2DQueryShapes, BoxCastsEndWhereTheBoxesTouch) {
         float angle;
         Vector2 direction;
         float distance;
-        Vector2 normal;
+        Vector2 point, normal;
     };
     const float halfDiagonal = 0.25f * std::sqrt(2.0f);
+    const float r = 0.5f / std::sqrt(2.0f);
+    auto unitBox = [] { Box("target", {0, 0}); };
+    auto unitCircle = [] { Circle("target", {0, 0}, 0.5f); };
     const Case cases[] = {
-        {"square against a box",
-         [] {
-             Box("target", {0, 0});
-         },
-         {-5, 0},
+        // Flat sides meeting: the point is the middle of the stretch they share.
+        {"square against a box", unitBox, {-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, 4.25f, {-0.5f, 0}, {-1, 0}},
+        {"square against a box, off centre",
+         unitBox,
+         {-5, 0.1f},
          {0.5f, 0.5f},
          0,
          {1, 0},
          4.25f,
+         {-0.5f, 0.1f},
          {-1, 0}},
-        {"square sliding down onto a box",
-         [] {
-             Box("target", {0, 0});
-         },
+        {"square sliding down onto a box edge",
+         unitBox,
          {0.3f, 4},
          {0.5f, 0.5f},
          0,
          {0, -1},
          3.25f,
+         {0.275f, 0.5f},
          {0, 1}},
+        {"diagonal approach meeting a side",
+         unitBox,
+         {-4, -3.9f},
+         {0.5f, 0.5f},
+         0,
+         {1, 1},
+         std::sqrt(2.0f) * 3.25f,
+         {-0.5f, -0.45f},
+         {-1, 0}},
         {"turned square, corner first",
-         [] {
-             Box("target", {0, 0});
-         },
+         unitBox,
          {-5, 0},
          {0.5f, 0.5f},
          45,
          {1, 0},
          4.5f - halfDiagonal,
+         {-0.5f, 0},
          {-1, 0}},
-        {"square against a circle",
+        {"square against a turned box's corner",
          [] {
-             Circle("target", {0, 0}, 0.5f);
+             Box("target", {0, 0})->Node().SetEulerAngles(Vector3(0, 0, 45));
          },
          {-5, 0},
          {0.5f, 0.5f},
          0,
          {1, 0},
-         4.25f,
+         5 - 0.25f - std::sqrt(0.5f),
+         {-std::sqrt(0.5f), 0},
          {-1, 0}},
-        {"diagonal approach to a box",
-         [] {
-             Box("target", {0, 0});
-         },
-         {-4, -4},
+        {"square against a circle", unitCircle, {-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, 4.25f, {-0.5f, 0}, {-1, 0}},
+        {"square's corner against a circle",
+         unitCircle,
+         {-3, -3},
          {0.5f, 0.5f},
          0,
          {1, 1},
-         std::sqrt(2.0f) * 3.25f,
+         (2.75f - r) * std::sqrt(2.0f),
+         {-r, -r},
          {-0.70710678f, -0.70710678f}},
     };
     for (const Case& c : cases) {
@@ -417,22 +429,25 @@ TEST(Physics2DQueryShapes, BoxCastsEndWhereTheBoxesTouch) {
         const RaycastHit2D hit = Physics2D::BoxCast(c.center, c.size, c.angle, c.direction, 20);
         ASSERT_TRUE(hit);
         EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
-        EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f);
-        EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f);
-        // The point lies on the target's surface, on the side the box came from.
-        const RaycastHit2D all = Physics2D::BoxCastAll(c.center, c.size, c.angle, c.direction, 20).at(0);
-        EXPECT_EQ(all.distance, hit.distance);
-        EXPECT_EQ(all.point, hit.point);
+        EXPECT_NEAR(hit.point.x, c.point.x, 1e-5f);
+        EXPECT_NEAR(hit.point.y, c.point.y, 1e-5f);
+        EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-5f);
+        EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-5f);
+        const auto all = Physics2D::BoxCastAll(c.center, c.size, c.angle, c.direction, 20);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].distance, hit.distance);
+        EXPECT_EQ(all[0].point, hit.point);
+        // The cast ends where it touches: a hair shorter misses.
+        EXPECT_FALSE(Physics2D::BoxCast(c.center, c.size, c.angle, c.direction, c.distance - 1e-3f));
     }
     Engine local;
     Box("target", {0, 0});
-    const RaycastHit2D hit = Physics2D::BoxCast({-5, 0.1f}, {0.5f, 0.5f}, 0, {1, 0}, 20);
-    EXPECT_NEAR(hit.point.x, -0.5f, 1e-5f);
-    EXPECT_GE(hit.point.y, -0.15f - 1e-5f);
-    EXPECT_LE(hit.point.y, 0.35f + 1e-5f);
-    EXPECT_FALSE(Physics2D::BoxCast({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, 4.24f));
-    EXPECT_TRUE(Physics2D::BoxCast({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, 4.26f));
+    EXPECT_EQ(Physics2D::BoxCast({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, 20).distance, 4.25f);
+    EXPECT_TRUE(Physics2D::BoxCast({-5, 0}, {0.5f, 0.5f}, 0, {1, 0}, 4.25f));
     EXPECT_FALSE(Physics2D::BoxCast({-5, 0}, {0.5f, 0.5f}, 0, {-1, 0}, 20));
+    // Grazing counts as touching, as for overlaps; passing a hair above does not.
+    EXPECT_FLOAT_EQ(Physics2D::BoxCast({-5, 0.75f}, {0.5f, 0.5f}, 0, {1, 0}, 20).distance, 4.25f);
+    EXPECT_FALSE(Physics2D::BoxCast({-5, 0.751f}, {0.5f, 0.5f}, 0, {1, 0}, 20));
 }
 
 TEST_F(Physics2DQuery, CollidersMadeSinceTheLastStepAreFoundWithTheirFieldsAsSetAfterAdding) {
