@@ -96,6 +96,19 @@ void BM_EntityFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EntityFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The entities' own share of a frame: every Core updating its core components, without the engine's passes
+// and the physics step.
+void BM_CoreUpdates(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Arena arena(count);
+    std::vector<Core*> cores;
+    for (Entity* e : arena.entities) cores.push_back(e->Core());
+    for (auto _ : state)
+        for (Core* core : cores) core->OnUpdate();
+    ReportPerEntity(state, count);
+}
+BENCHMARK(BM_CoreUpdates)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // The same frame with what a behaviour typically asks of each entity: the senses it steers by, a velocity
 // write and a read of its health.
 void BM_EntityFrameWithBehaviour(benchmark::State& state) {
