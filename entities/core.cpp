@@ -1,0 +1,61 @@
+#include "entities/core.h"
+
+#include <algorithm>
+
+#include "entities/entity.h"
+#include "platform/core/registration.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(Core) { t.Base<Component>(); }
+
+std::string Core::ParentName() const {
+    SceneNode* parent = Node().Parent();
+    return parent ? std::string(parent->Name()) : std::string();
+}
+
+void Core::OnInit(tumble::Entity& _entity) {
+    entity = &_entity;
+    coreComponentList.clear();
+    InitCoreComponents();
+}
+
+void Core::InitCoreComponents() {
+    for (CoreComponent* component : Node().GetComponentsInChildren<CoreComponent>()) {
+        Ref<CoreComponent> alive(component);
+        if (std::find(coreComponentList.begin(), coreComponentList.end(), alive) == coreComponentList.end())
+            coreComponentList.push_back(alive);
+        // An earlier OnInit may have destroyed a later sibling at once.
+        if (CoreComponent* live = alive.get()) live->OnInit(*this);
+    }
+}
+
+void Core::RegisterComponent(CoreComponent& component) {
+    Ref<CoreComponent> ref(&component);
+    if (std::find(coreComponentList.begin(), coreComponentList.end(), ref) != coreComponentList.end()) {
+        Log::Error(ParentName() + " 已经存在" + std::string(component.Node().Name()));
+        return;
+    }
+    coreComponentList.push_back(ref);
+}
+
+// The update walks the list by index, so a component that registers another meanwhile does not invalidate
+// the walk; OnShow and OnDeath walk a copy, as their handlers may re-initialise the core.
+void Core::OnUpdate() {
+    for (size_t i = 0; i < coreComponentList.size(); ++i)
+        if (CoreComponent* c = coreComponentList[i].get()) c->OnUpdate();
+}
+
+void Core::OnShow() {
+    const std::vector<Ref<CoreComponent>> list = coreComponentList;
+    for (const Ref<CoreComponent>& ref : list)
+        if (CoreComponent* c = ref.get()) c->OnShow();
+}
+
+void Core::OnDeath() {
+    const std::vector<Ref<CoreComponent>> list = coreComponentList;
+    for (const Ref<CoreComponent>& ref : list)
+        if (CoreComponent* c = ref.get()) c->OnDeath();
+}
+
+}  // namespace tumble

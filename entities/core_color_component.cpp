@@ -1,0 +1,9 @@
+#include "entities/core_color_component.h"
+
+#include "platform/core/registration.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(CoreColorComponent) { t.Base<CoreComponent>().Field("ColorArr", &CoreColorComponent::ColorArr); }
+
+}  // namespace tumble

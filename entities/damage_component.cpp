@@ -1,0 +1,84 @@
+#include "entities/damage_component.h"
+
+#include "entities/core.h"
+#include "entities/death.h"
+#include "entities/entity.h"
+#include "entities/entity_stats.h"
+#include "entities/particle_component.h"
+#include "platform/core/registration.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/engine/random.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(DamageComponent) {
+    t.Base<CoreComponent>()
+        .Field("damageParticles", &DamageComponent::damageParticles)
+        .Field("popUpText", &DamageComponent::popUpText);
+}
+
+EntityStats* DamageComponent::stats() {
+    if (EntityStats* cached = stats_.get()) return cached;
+    return Core ? Core->GetCoreComponent(stats_) : nullptr;
+}
+
+tumble::Death* DamageComponent::death() {
+    if (tumble::Death* cached = death_.get()) return cached;
+    return Core ? Core->GetCoreComponent(death_) : nullptr;
+}
+
+ParticleComponent* DamageComponent::particles() {
+    if (ParticleComponent* cached = particleComponent_.get()) return cached;
+    return Core ? Core->GetCoreComponent(particleComponent_) : nullptr;
+}
+
+void DamageComponent::OnInit(tumble::Core& _core) {
+    CoreComponent::OnInit(_core);
+    if (const tumble::Entity* owner = Entity.get()) teamID_ = owner->TeamID;
+    OpenCombatCollider();
+}
+
+void DamageComponent::OnShow() {
+    CoreComponent::OnShow();
+    if (tumble::Death* d = death()) {
+        d->OnDeathEvent.Add(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this));
+        subscribedTo_ = d;
+    }
+}
+
+void DamageComponent::OnDeath() {
+    CoreComponent::OnDeath();
+    if (tumble::Death* d = death()) d->OnDeathEvent.Remove(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this));
+    subscribedTo_ = nullptr;
+}
+
+// The death component outliving this one must not call into a destroyed object.
+void DamageComponent::OnDestroyed() {
+    if (tumble::Death* d = subscribedTo_.get())
+        while (d->OnDeathEvent.Remove(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this))) {
+        }
+    CoreComponent::OnDestroyed();
+}
+
+void DamageComponent::SetHurtBoxEnabled(bool enabled) {
+    if (Collider2D* hurtBox = GetComponent<Collider2D>()) hurtBox->SetEnabled(enabled);
+}
+
+void DamageComponent::OpenCombatCollider() { SetHurtBoxEnabled(true); }
+void DamageComponent::CloseCambatCollider() { SetHurtBoxEnabled(false); }
+
+void DamageComponent::Damage(DamageData data) {
+    const tumble::Entity* source = data.Source.get();
+    OnDamage.Invoke(source ? &source->Node() : nullptr);
+    const DamageData modified = DamageModifiers.ApplyModifiers(data);
+    if (modified.DamageAmount <= 0) return;
+    if (ParticleComponent* p = particles()) p->StartParticlesWithRandomRotation(damageParticles.get());
+    if (EntityStats* s = stats()) s->GetDamageFrom(modified);
+}
+
+void DamageComponent::CreatDamagePopUpText(const DamageData& /*_data*/) {
+    [[maybe_unused]] const float x = Random::Range(-0.5f, 0.5f);
+    [[maybe_unused]] const float y = Random::Range(0.0f, 0.5f);
+}
+
+}  // namespace tumble

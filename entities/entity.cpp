@@ -1,0 +1,88 @@
+#include "entities/entity.h"
+
+#include "entities/core.h"
+#include "entities/entity_animation_event_handler.h"
+#include "platform/animation/animator.h"
+#include "platform/core/registration.h"
+#include "platform/scene/scene_node.h"
+
+namespace tumble {
+
+struct EntityFields {
+    static void Describe(TypeBuilder<Entity>& t) {
+        t.Base<Component>()
+            .Field("TeamID", &Entity::TeamID)
+            .Field("facingDirection", &Entity::facingDirection)
+            .Field("weaponArr", &Entity::weaponArr)
+            .Field("amountOfJumpLeft", &Entity::amountOfJumpLeft)
+            .Field("data", &Entity::data)
+            .Field("data_SO", &Entity::data_SO)
+            .Field("currentState", &Entity::currentState);
+    }
+};
+
+TUMBLE_REGISTER(Entity) { EntityFields::Describe(t); }
+
+void Entity::OnCreate() {
+    Component::OnCreate();
+    core = GetComponentInChildren<tumble::Core>();
+    anim = nullptr;
+    EntityAnimEventHandler = nullptr;
+    if (SceneNode* animNode = Node().Find("Animator")) {
+        anim = animNode->GetComponent<Animator>();
+        EntityAnimEventHandler = animNode->GetComponent<EntityAnimationEventHandler>();
+    }
+    stateHash = Animator::StringToHash("State");
+    OnInit();
+}
+
+void Entity::OnStart() {
+    Component::OnStart();
+    tumble::Core* c = core.get();
+    if (!c) return;
+    for (const Ref<EntityWeapon>& weapon : weaponArr)
+        if (EntityWeapon* w = weapon.get()) w->OnInit(*c);
+}
+
+void Entity::OnFrame() {
+    Component::OnFrame();
+    if (tumble::Core* c = core.get()) c->OnUpdate();
+}
+
+// An entity without a Core is broken scene data; it is left uninitialised rather than crashing.
+void Entity::OnInit() {
+    tumble::Core* c = core.get();
+    if (!c) return;
+    c->OnInit(*this);
+    c->OnShow();
+}
+
+void Entity::OnDeath() {
+    if (tumble::Core* c = core.get()) c->OnDeath();
+}
+
+void Entity::CheckIfShouldFlip(int32_t xInput) {
+    if (xInput != 0 && xInput != facingDirection) Flip();
+}
+
+void Entity::Flip() {
+    facingDirection *= -1;
+    if (Animator* a = anim.get()) a->Node().Rotate(Vector3(0, 180, 0), Space::Self);
+}
+
+const std::vector<bool>& Entity::CanAttack() {
+    canAttack = std::vector<bool>(weaponArr.size(), false);
+    for (size_t i = 0; i < weaponArr.size(); ++i) {
+        const EntityWeapon* weapon = weaponArr[i].get();
+        canAttack[i] = weapon && weapon->HasWeaponData();
+    }
+    return canAttack;
+}
+
+void Entity::SetAnimator() {
+    if (Animator* a = anim.get()) a->SetInteger(stateHash, static_cast<int32_t>(currentState));
+}
+
+void Entity::ResetJumpAmount() { amountOfJumpLeft = 3; }
+
+}  // namespace tumble

@@ -1,0 +1,180 @@
+#include "entities/entity_stats.h"
+
+#include "entities/core.h"
+#include "entities/damage_component.h"
+#include "entities/entity.h"
+#include "foundation/timer_notifier_manager.h"
+#include "platform/core/errors.h"
+#include "platform/core/registration.h"
+#include "platform/log/log.h"
+#include "platform/math/math.h"
+#include "platform/engine/random.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(EntityStats) {
+    t.Base<CoreComponent>()
+        .Field("strength", &EntityStats::strength)
+        .Field("agility", &EntityStats::agility)
+        .Field("intelligence", &EntityStats::intelligence)
+        .Field("vitality", &EntityStats::vitality)
+        .Field("PhysicalDamage", &EntityStats::PhysicalDamage)
+        .Field("critChance", &EntityStats::critChance)
+        .Field("CritPower", &EntityStats::CritPower)
+        .Field("MaxHealth", &EntityStats::MaxHealth)
+        .Field("Armor", &EntityStats::Armor)
+        .Field("evasion", &EntityStats::evasion)
+        .Field("MagicResistance", &EntityStats::MagicResistance)
+        .Field("Poise", &EntityStats::Poise);
+}
+
+namespace {
+// A uniform draw from 0 to 99.
+int32_t Percent() { return Random::Range(0, 100); }
+}  // namespace
+
+DamageComponent* EntityStats::damage() {
+    if (DamageComponent* cached = damageComponent.get()) return cached;
+    return Core ? Core->GetCoreComponent(damageComponent) : nullptr;
+}
+
+void EntityStats::OnInit(tumble::Core& _core) {
+    CoreComponent::OnInit(_core);
+    CritPower.baseValue = 150;
+    currentHealth = CalculateMaxHealthValue();
+    PhysicalDamage.AddModifierValue(strength.TotalValue() * 3);
+}
+
+Stat EntityStats::CalculateMaxHealthValue() {
+    MaxHealth.AddModifierValue(vitality.TotalValue() * 5);
+    return Stat(MaxHealth.TotalValue(), 0);
+}
+
+void EntityStats::GetDamageFrom(DamageData _data) {
+    if (_data.damageType != DamageType::Magic && CanEvasion()) return;
+    DamageData mitigated = DoDamageCaculate(_data);
+    currentHealth.AddModifierValue(-math::RoundToInt(mitigated.DamageAmount));
+    if (DamageComponent* d = damage()) d->CreatDamagePopUpText(mitigated);
+}
+
+bool EntityStats::CanEvasion() { return CanEvasion(*this); }
+
+bool EntityStats::CanEvasion(EntityStats& _targetStats) {
+    const int32_t draw = Percent();
+    if (draw < _targetStats.evasion.TotalValue() + _targetStats.agility.TotalValue()) {
+        _targetStats.OnEvasion();
+        return true;
+    }
+    return false;
+}
+
+DamageData EntityStats::DoDamageCaculate(DamageData _damageData) {
+    int32_t resistance;
+    switch (_damageData.damageType) {
+        case DamageType::Default:
+        case DamageType::Physical:
+            resistance = Armor.TotalValue();
+            break;
+        case DamageType::Magic:
+            resistance = MagicResistance.TotalValue();
+            break;
+        default:
+            return _damageData;
+    }
+    const float a = static_cast<float>(resistance);
+    _damageData.DamageAmount = _damageData.DamageAmount * (1.0f - a / (a + 60.0f));
+    return _damageData;
+}
+
+void EntityStats::DoPhysicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats) {
+    if (CanEvasion(_targetStats)) return;
+    int32_t amount = PhysicalDamage.TotalValue() + strength.TotalValue();
+    if (CanCrit()) amount = CalculateCriticalDamage(amount);
+    _targetStats.TakeDamage(_attacker, CheckTargetArmor(_targetStats, amount));
+}
+
+void EntityStats::DoMagicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats, MagicAttackType _magicAttackType) {
+    int32_t amount = intelligence.TotalValue();
+    if (auto it = magicAttackDict.find(_magicAttackType); it != magicAttackDict.end()) amount += it->second.TotalValue();
+    _targetStats.TakeDamage(_attacker, CheckTargetResistance(_targetStats, amount));
+}
+
+void EntityStats::TakeDamage(tumble::Entity* _attacker, int32_t _damage) {
+    DecreaseHealthBy(_damage);
+    if (currentHealth.TotalValue() < 0 && !isDead_) Die(_attacker);
+}
+
+bool EntityStats::CanCrit() {
+    const int32_t draw = Percent();
+    if (draw <= critChance.TotalValue() + agility.TotalValue()) {
+        OnCrit();
+        return true;
+    }
+    return false;
+}
+
+int32_t EntityStats::CalculateCriticalDamage(int32_t _damage) {
+    const float factor = static_cast<float>(CritPower.TotalValue() + strength.TotalValue()) * 0.01f;
+    return math::RoundToInt(factor * static_cast<float>(_damage));
+}
+
+int32_t EntityStats::CheckTargetArmor(EntityStats& _targetStats, int32_t totalPhysicalDamage) {
+    return std::max(0, totalPhysicalDamage - _targetStats.Armor.TotalValue());
+}
+
+int32_t EntityStats::CheckTargetResistance(EntityStats& _targetStats, int32_t totalMagicalDamage) {
+    return std::max(0, totalMagicalDamage - (_targetStats.MagicResistance.TotalValue() +
+                                             _targetStats.intelligence.TotalValue() * 3));
+}
+
+void EntityStats::IncreaseStatBy(int32_t _modifier, float _duration, Stat& _statToModify) {
+    _statToModify.AddModifierValue(_modifier);
+    std::shared_ptr<TimerNotifier> timer = TimerNotifierManager::Instance()->CreateTimerNotifier(_duration, false);
+    Ref<EntityStats> self(this);
+    Stat* stat = &_statToModify;
+    // The stat belongs to this component: once it is gone there is nothing to take back.
+    timer->OnTimerDone.Add([self, stat, _modifier] {
+        if (self) stat->RemoveModifierValue(_modifier);
+    });
+}
+
+void EntityStats::DecreaseHealthBy(int32_t _damage) {
+    if (isVulnerable_) _damage = math::RoundToInt(static_cast<float>(_damage) * 1.1f);
+    currentHealth.baseValue -= _damage;
+    onHealthChanged.Invoke();
+}
+
+void EntityStats::MakeVulnerableFor(float _duration) {
+    isVulnerable_ = true;
+    std::shared_ptr<TimerNotifier> timer = TimerNotifierManager::Instance()->CreateTimerNotifier(_duration, false);
+    Ref<EntityStats> self(this);
+    timer->OnTimerDone.Add([self] {
+        if (EntityStats* stats = self.get()) stats->isVulnerable_ = false;
+    });
+}
+
+void EntityStats::OnEvasion() {
+    const tumble::Entity* owner = Entity.get();
+    Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 闪避成功");
+}
+
+void EntityStats::Die(tumble::Entity* /*_attacker*/) { isDead_ = true; }
+
+Stat& EntityStats::GetStat(StatType _statType) {
+    switch (_statType) {
+        case StatType::Strength: return strength;
+        case StatType::Agility: return agility;
+        case StatType::Intelegence: return intelligence;
+        case StatType::Vitality: return vitality;
+        case StatType::PhysicalDamage: return PhysicalDamage;
+        case StatType::CritChance: return critChance;
+        case StatType::CritPower: return CritPower;
+        case StatType::Health: return MaxHealth;
+        case StatType::Armor: return Armor;
+        case StatType::Evasion: return evasion;
+        case StatType::MagicRes: return MagicResistance;
+    }
+    throw NotImplementedError();
+}
+
+}  // namespace tumble

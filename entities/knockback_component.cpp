@@ -1,0 +1,54 @@
+#include "entities/knockback_component.h"
+
+#include "entities/core.h"
+#include "entities/entity.h"
+#include "entities/movement.h"
+#include "platform/core/registration.h"
+#include "platform/engine/time.h"
+#include "platform/log/log.h"
+#include "platform/text/text_form.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(KnockbackComponent) {
+    t.Base<CoreComponent>().Field("maxKnockbackTime", &KnockbackComponent::maxKnockbackTime);
+}
+
+tumble::Movement* KnockbackComponent::movement() {
+    if (tumble::Movement* cached = movement_.get()) return cached;
+    return Core ? Core->GetCoreComponent(movement_) : nullptr;
+}
+
+void KnockbackComponent::OnInit(tumble::Core& _core) {
+    CoreComponent::OnInit(_core);
+    if (const tumble::Entity* owner = Entity.get()) teamID_ = owner->TeamID;
+}
+
+void KnockbackComponent::OnUpdate() {
+    CoreComponent::OnUpdate();
+    CheckKnockback();
+}
+
+void KnockbackComponent::Knockback(KnockbackData data) {
+    const KnockbackData modified = KnockbackModifiers.ApplyModifiers(data);
+    const tumble::Entity* owner = Entity.get();
+    Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 被击退 " + TextForm(modified.Strength));
+    tumble::Movement* m = movement();
+    if (!m) return;
+    m->SetVelocity(modified.Strength, modified.Angle, modified.Direction);
+    m->SetCanSetVelocity(false);
+    isKnockbackActive = true;
+    knockbackStartTime = Time::time();
+}
+
+void KnockbackComponent::CheckKnockback() {
+    if (!isKnockbackActive) return;
+    tumble::Movement* m = movement();
+    if (!m) return;
+    if (m->CurrentVelocity().y <= 0.01f && Time::time() >= knockbackStartTime + maxKnockbackTime) {
+        isKnockbackActive = false;
+        m->SetCanSetVelocity(true);
+    }
+}
+
+}  // namespace tumble

@@ -1,0 +1,70 @@
+#include "entities/stat.h"
+
+#include <algorithm>
+
+#include "platform/core/registration.h"
+#include "platform/math/math.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(Stat) { t.Field("baseValue", &Stat::baseValue).Field("modifierValue", &Stat::modifierValue); }
+
+Stat::Stat(int32_t _baseValue, int32_t _modifierValue) : baseValue(_baseValue), modifierValue(_modifierValue) {
+    GetTotalValue();
+}
+
+void Stat::SetModifierValue(int32_t value) {
+    modifierValue = value;
+    GetTotalValue();
+}
+
+int32_t Stat::GetTotalValue() {
+    totalValue = baseValue + modifierValue;
+    if (totalValue > 0) return totalValue;
+    TotalValueLess_thanOrEqualZeroEvent.Invoke();
+    if (totalValue != 0) return totalValue;
+    TotalValueZeroEvent.Invoke();
+    return totalValue;
+}
+
+void Stat::AddModifierValue(int32_t _modifier) {
+    if (_modifier == 0) return;
+    modifierList.push_back(_modifier);
+    modifierValue += _modifier;
+    GetTotalValue();
+    ValueChange.Invoke();
+}
+
+void Stat::RemoveModifierValue(int32_t _modifier) {
+    if (_modifier == 0) return;
+    if (auto it = std::find(modifierList.begin(), modifierList.end(), _modifier); it != modifierList.end())
+        modifierList.erase(it);
+    modifierValue -= _modifier;
+    GetTotalValue();
+    ValueChange.Invoke();
+}
+
+void Stat::AddModifierPecent(float _modifierPercent) {
+    if (_modifierPercent == 0) return;
+    modifierPercentList.push_back(_modifierPercent);
+    modifierValue += math::RoundToInt(static_cast<float>(baseValue) * _modifierPercent);
+    GetTotalValue();
+    ValueChange.Invoke();
+}
+
+void Stat::RemoveModifierPecent(float _modifierPercent) {
+    if (auto it = std::find(modifierPercentList.begin(), modifierPercentList.end(), _modifierPercent);
+        it != modifierPercentList.end())
+        modifierPercentList.erase(it);
+    modifierValue -= math::RoundToInt(static_cast<float>(baseValue) * _modifierPercent);
+    GetTotalValue();
+    ValueChange.Invoke();
+}
+
+void Stat::RemoveAllModifierValue() {
+    modifierList.clear();
+    modifierValue = 0;
+    GetTotalValue();
+}
+
+}  // namespace tumble

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entities/combat_utilities.h"
+#include "entities/entity_rig.h"
+#include "platform/core/registration.h"
+#include "platform/log/log.h"
+
+namespace tumble {
+
+// A parryable thing on a node of its own.
+class ParryTarget : public Component, public IParryable {
+public:
+    int parries = 0;
+    Ref<Entity> lastSource;
+    void Parry(ParryData data) override {
+        ++parries;
+        lastSource = data.source;
+    }
+    Entity* GetParent() override { return nullptr; }
+};
+TUMBLE_REGISTER(ParryTarget) { t.Base<Component>(); }
+
+namespace {
+
+using testing::EntityRig;
+using testing::MakeEntity;
+using testing::StepFrames;
+using Strings = std::vector<std::string>;
+
+// Keeps nothing of a hit.
+class AbsorbAll : public DamageModifier {
+public:
+    DamageData ModifyValue(DamageData value) override {
+        value.DamageAmount = 0;
+        return value;
+    }
+};
+
+class CombatTest : public ::testing::Test {
+protected:
+    Engine engine;
+    LogCapture log;
+
+    EntityRig Fighter(const std::string& name, TeamId team, Vector2 at = {0, 0}) {
+        return MakeEntity({.name = name, .team = team, .position = at, .body = false}, [](EntityRig& r) {
+            r.coreNode->AddComponent<EntityStats>();
+            r.coreNode->AddComponent<DamageComponent>();
+            auto* hurtBox = r.coreNode->AddComponent<BoxCollider2D>();
+            hurtBox->isTrigger = true;
+            r.coreNode->AddComponent<PoiseComponent>();
+            r.coreNode->AddComponent<Death>();
+            r.coreNode->AddComponent<ParticleComponent>();
+        });
+    }
+    DamageData Hit(Entity* source, float amount) {
+        DamageData data;
+        data.SetData(source, amount, DamageType::Physical);
+        return data;
+    }
+    int32_t Health(const EntityRig& rig) { return rig.Get<EntityStats>()->currentHealth.TotalValue(); }
+};
+
+TEST_F(CombatTest, DamageIsDeliveredByNodeToTheFirstReceiverInActiveDescendants) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    EntityRig goblin = Fighter("Goblin", TeamId::Team5);
+    IDamageable* receiver = nullptr;
+    engine.Random().ForceInt(99);
+    EXPECT_TRUE(CombatUtilities::CheckIfDamageable(goblin.root, Hit(hero.entity, 10), receiver));
+    EXPECT_EQ(receiver, static_cast<IDamageable*>(goblin.Get<DamageComponent>()));
+    EXPECT_EQ(Health(goblin), 90);
+}
+
+TEST_F(CombatTest, ASameTeamHitIsRefusedAndRaisesNothing) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    EntityRig ally = Fighter("Ally", TeamId::Team1);
+    int damaged = 0;
+    ally.Get<DamageComponent>()->OnDamage.Add([&](SceneNode*) { ++damaged; });
+    IDamageable* receiver = nullptr;
+    EXPECT_FALSE(CombatUtilities::CheckIfDamageable(ally.root, Hit(hero.entity, 10), receiver));
+    EXPECT_EQ(receiver, static_cast<IDamageable*>(ally.Get<DamageComponent>())) << "the receiver is handed out";
+    EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(Health(ally), 100);
+    // Without a source a hit is never refused for its team.
+    engine.Random().ForceInt(99);
+    EXPECT_TRUE(CombatUtilities::CheckIfDamageable(ally.root, Hit(nullptr, 10), receiver));
+    EXPECT_EQ(damaged, 1);
+}
+
+TEST_F(CombatTest, NothingIsDeliveredWithoutAReceiverOrToAnInactiveOne) {
+    EntityRig goblin = Fighter("Goblin", TeamId::Team5);
+    SceneNode* rock = SceneNode::Create("Rock");
+    IDamageable* receiver = reinterpret_cast<IDamageable*>(&receiver);
+    EXPECT_FALSE(CombatUtilities::CheckIfDamageable(rock, Hit(nullptr, 10), receiver));
+    EXPECT_EQ(receiver, nullptr);
+    goblin.coreNode->SetActive(false);
+    EXPECT_FALSE(CombatUtilities::CheckIfDamageable(goblin.root, Hit(nullptr, 10), receiver));
+    EXPECT_FALSE(CombatUtilities::CheckIfDamageable(nullptr, Hit(nullptr, 10), receiver));
+    RaycastHit2D miss;
+    EXPECT_FALSE(CombatUtilities::CheckIfDamageable(miss, Hit(nullptr, 10), receiver));
+}
+
+TEST_F(CombatTest, TheTeamIsCopiedAtInitialisationAndLaterChangesDoNotReachTheReceivers) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    EntityRig turncoat = Fighter("Turncoat", TeamId::Team5);
+    EXPECT_EQ(turncoat.Get<DamageComponent>()->teamID(), TeamId::Team5);
+    EXPECT_EQ(turncoat.Get<PoiseComponent>()->teamID(), TeamId::Team5);
+    turncoat.entity->TeamID = TeamId::Team1;
+    IDamageable* receiver = nullptr;
+    engine.Random().ForceInt(99);
+    EXPECT_TRUE(CombatUtilities::CheckIfDamageable(turncoat.root, Hit(hero.entity, 10), receiver));
+}
+
+TEST_F(CombatTest, AFullyBlockedHitStillRaisesOnDamageButChangesNothingElse) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    EntityRig goblin = Fighter("Goblin", TeamId::Team5);
+    auto* damage = goblin.Get<DamageComponent>();
+    damage->damageParticles = SceneNode::Create("Blood");
+    std::vector<SceneNode*> attackers;
+    damage->OnDamage.Add([&](SceneNode* attacker) { attackers.push_back(attacker); });
+    damage->DamageModifiers.AddModifier(std::make_shared<AbsorbAll>());
+    const size_t roots = engine.ActiveScene().RootCount();
+    damage->Damage(Hit(hero.entity, 30));
+    EXPECT_EQ(attackers, (std::vector<SceneNode*>{hero.root}));
+    EXPECT_EQ(Health(goblin), 100);
+    EXPECT_EQ(engine.ActiveScene().RootCount(), roots) << "no particles for an absorbed hit";
+}
+
+TEST_F(CombatTest, ALandedHitStartsTheDamageParticlesAtARandomAngleAndLowersHealth) {
+    EntityRig goblin = Fighter("Goblin", TeamId::Team5, {3, 1});
+    auto* damage = goblin.Get<DamageComponent>();
+    damage->damageParticles = SceneNode::Create("Blood");
+    engine.Random().ForceFloat(90);  // the particles' angle
+    engine.Random().ForceInt(99);    // no evasion
+    damage->Damage(Hit(nullptr, 12));
+    EXPECT_EQ(Health(goblin), 88);
+    Scene& scene = engine.ActiveScene();
+    SceneNode* effect = scene.Root(scene.RootCount() - 1);
+    EXPECT_EQ(effect->Name(), "Blood");
+    EXPECT_EQ(effect->Position(), Vector3(3, 1, 0));
+    EXPECT_NEAR(effect->EulerAngles().z, 90, 1e-3f);
+}
+
+TEST_F(CombatTest, DamageWithoutStatsLogsTheMissingSiblingAtEveryUseUntilItExists) {
+    EntityRig husk = MakeEntity({.name = "Husk", .body = false}, [](EntityRig& r) {
+        r.coreNode->AddComponent<DamageComponent>();
+        r.coreNode->AddComponent<ParticleComponent>();
+    });
+    log.Clear();
+    auto* damage = husk.Get<DamageComponent>();
+    int damaged = 0;
+    damage->OnDamage.Add([&](SceneNode*) { ++damaged; });
+    damage->Damage(Hit(nullptr, 5));
+    damage->Damage(Hit(nullptr, 5));
+    EXPECT_EQ(damaged, 2);
+    EXPECT_EQ(log.Lines(LogLevel::Error), (Strings{"Husk 没有找到EntityStats", "Husk 没有找到EntityStats"}));
+    // Stats added later are found at the next use: nothing was cached in their place.
+    SceneNode* late = SceneNode::Create("Late", husk.coreNode);
+    auto* stats = late->AddComponent<EntityStats>();
+    husk.core->RegisterComponent(*stats);
+    stats->OnInit(*husk.core);
+    engine.Random().ForceInt(99);
+    damage->Damage(Hit(nullptr, 5));
+    EXPECT_EQ(stats->currentHealth.TotalValue(), 95);
+    EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
+}
+
+TEST_F(CombatTest, PoiseIsFoundOnTheNodeItselfAndLowersPoiseByTheTruncatedAmount) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    EntityRig goblin = Fighter("Goblin", TeamId::Team5);
+    IPoiseable* receiver = nullptr;
+    PoiseData poise;
+    poise.SetData(hero.entity, 2.9f);
+    EXPECT_FALSE(CombatUtilities::CheckIfPoiseDamageable(goblin.root, poise, receiver)) << "not in descendants";
+    EXPECT_EQ(receiver, nullptr);
+    EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver));
+    auto* stats = goblin.Get<EntityStats>();
+    EXPECT_EQ(stats->Poise.modifierValue, -2);
+    poise.SetData(hero.entity, 0.5f);
+    int changes = 0;
+    stats->Poise.ValueChange.Add([&] { ++changes; });
+    EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(goblin.Get<BoxCollider2D>(), poise, receiver));
+    EXPECT_EQ(stats->Poise.modifierValue, -2);
+    EXPECT_EQ(changes, 0) << "0.5 truncates to 0, which the stat ignores";
+    EXPECT_EQ(log.Count("Poise Damaged"), 2u);
+    poise.SetData(goblin.entity, 5);
+    EXPECT_FALSE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver)) << "same team";
+}
+
+TEST_F(CombatTest, ParryIsFoundOnTheNodeItselfWithoutATeamTest) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    SceneNode* arrow = SceneNode::Create("Arrow");
+    auto* target = arrow->AddComponent<ParryTarget>();
+    IParryable* receiver = nullptr;
+    ParryData parry{hero.entity};
+    EXPECT_TRUE(CombatUtilities::CheckIfParryable(arrow, parry, receiver));
+    EXPECT_EQ(receiver, static_cast<IParryable*>(target));
+    EXPECT_EQ(target->lastSource.get(), hero.entity);
+    SceneNode* quiver = SceneNode::Create("Quiver");
+    arrow->SetParent(quiver);
+    EXPECT_FALSE(CombatUtilities::CheckIfParryable(quiver, parry, receiver));
+    EXPECT_EQ(target->parries, 1);
+}
+
+TEST_F(CombatTest, DeliveryByColliderAndByPhysicsHitUsesTheCollidersNode) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1, {-3, 0});
+    EntityRig goblin = Fighter("Goblin", TeamId::Team5, {3, 0});
+    RaycastHit2D hit = Physics2D::Raycast(Vector2(0, 0), Vector2(1, 0), 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit.collider->Node(), goblin.coreNode);
+    IDamageable* damageable = nullptr;
+    engine.Random().ForceInt(99);
+    EXPECT_TRUE(CombatUtilities::CheckIfDamageable(hit, Hit(hero.entity, 10), damageable));
+    EXPECT_EQ(Health(goblin), 90);
+    IPoiseable* poiseable = nullptr;
+    PoiseData poise;
+    poise.SetData(hero.entity, 3);
+    EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(hit, poise, poiseable));
+    EXPECT_EQ(goblin.Get<EntityStats>()->Poise.modifierValue, -3);
+}
+
+TEST_F(CombatTest, AngleFromFacingDirection) {
+    SceneNode* receiver = SceneNode::Create("Receiver");
+    receiver->SetPosition(Vector3(1, 1, 5));
+    SceneNode* source = SceneNode::Create("Source");
+    struct Case {
+        Vector2 offset;
+        int32_t direction;
+        float angle;
+    };
+    const Case cases[] = {
+        {{2, 0}, 1, 0},     {{-2, 0}, -1, 0},   // ahead
+        {{0, 3}, 1, 90},    {{0, 3}, -1, 90},   // above, either facing
+        {{0, -3}, 1, -90},  {{0, -3}, -1, -90}, // below
+        {{-1, 0}, 1, 180},  {{1, 0}, -1, -180}, // behind
+        {{1, -1}, 1, -45},  {{-1, -1}, -1, -45},  // ahead and below: negative
+        {{-1, 1}, 1, 135},  {{0, 0}, 1, 0},     // coincident points
+    };
+    for (const Case& c : cases) {
+        source->SetPosition(Vector3(1 + c.offset.x, 1 + c.offset.y, -7));
+        EXPECT_NEAR(CombatUtilities::AngleFromFacingDirection(*receiver, *source, c.direction), c.angle, 1e-3f)
+            << "(" << c.offset.x << ", " << c.offset.y << ") facing " << c.direction;
+    }
+}
+
+}  // namespace
+}  // namespace tumble

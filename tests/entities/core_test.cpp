@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entities/entity_rig.h"
+#include "platform/core/registration.h"
+#include "platform/log/log.h"
+
+namespace tumble {
+
+// Records what its Core does to it, as "label.Call", and how many components were registered at OnInit.
+class RecordingPart : public CoreComponent {
+public:
+    static std::vector<std::string>& Calls() {
+        static std::vector<std::string> calls;
+        return calls;
+    }
+    std::string label = "part";
+    size_t registeredAtInit = 0;
+
+    void OnInit(tumble::Core& core) override {
+        CoreComponent::OnInit(core);
+        registeredAtInit = core.CoreComponentList().size();
+        Calls().push_back(label + ".OnInit");
+    }
+    void OnShow() override { Calls().push_back(label + ".OnShow"); }
+    void OnUpdate() override { Calls().push_back(label + ".OnUpdate"); }
+    void OnDeath() override { Calls().push_back(label + ".OnDeath"); }
+};
+class DerivedPart : public RecordingPart {};
+class AbsentPart : public CoreComponent {};
+
+TUMBLE_REGISTER(RecordingPart) { t.Base<CoreComponent>(); }
+TUMBLE_REGISTER(DerivedPart) { t.Base<RecordingPart>(); }
+TUMBLE_REGISTER(AbsentPart) { t.Base<CoreComponent>(); }
+
+namespace {
+
+using testing::EntityRig;
+using testing::MakeEntity;
+using Strings = std::vector<std::string>;
+
+RecordingPart* Part(SceneNode& node, const std::string& label) {
+    auto* part = node.AddComponent<RecordingPart>();
+    part->label = label;
+    return part;
+}
+
+class CoreTest : public ::testing::Test {
+protected:
+    Engine engine;
+    LogCapture log;
+};
+
+TEST_F(CoreTest, RegistersInHierarchyOrderAndInitialisesWhileRegistering) {
+    RecordingPart *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+    EntityRig rig = MakeEntity({.body = false}, [&](EntityRig& r) {
+        SceneNode* child = SceneNode::Create("Child", r.coreNode);
+        SceneNode* grandChild = SceneNode::Create("GrandChild", child);
+        SceneNode* second = SceneNode::Create("Second", r.coreNode);
+        c = Part(*grandChild, "c");
+        d = Part(*second, "d");
+        a = Part(*r.coreNode, "a");
+        b = Part(*child, "b");
+    });
+    EXPECT_EQ(RecordingPart::Calls(),
+              (Strings{"a.OnInit", "b.OnInit", "c.OnInit", "d.OnInit", "a.OnShow", "b.OnShow", "c.OnShow", "d.OnShow"}));
+    EXPECT_EQ(a->registeredAtInit, 1u);
+    EXPECT_EQ(d->registeredAtInit, 4u);
+    EXPECT_EQ(a->Core.get(), rig.core);
+    EXPECT_EQ(c->Entity.get(), rig.entity);
+    EXPECT_EQ(rig.core->Entity(), rig.entity);
+    EXPECT_EQ(rig.entity->Core(), rig.core);
+
+    RecordingPart::Calls().clear();
+    engine.Frame(0.02f);
+    rig.entity->OnDeath();
+    EXPECT_EQ(RecordingPart::Calls(), (Strings{"a.OnUpdate", "b.OnUpdate", "c.OnUpdate", "d.OnUpdate", "a.OnDeath",
+                                               "b.OnDeath", "c.OnDeath", "d.OnDeath"}));
+}
+
+TEST_F(CoreTest, APartOnAnInactiveChildIsNeverRegisteredEvenAfterActivation) {
+    SceneNode* sleeping = nullptr;
+    EntityRig rig = MakeEntity({.body = false}, [&](EntityRig& r) {
+        Part(*r.coreNode, "awake");
+        sleeping = SceneNode::Create("Sleeping", r.coreNode);
+        Part(*sleeping, "asleep");
+        sleeping->SetActive(false);
+    });
+    sleeping->SetActive(true);
+    engine.Frame(0.02f);
+    EXPECT_EQ(RecordingPart::Calls(), (Strings{"awake.OnInit", "awake.OnShow", "awake.OnUpdate"}));
+    EXPECT_EQ(rig.core->CoreComponentList().size(), 1u);
+}
+
+TEST_F(CoreTest, TwoPartsOfOneClassAreBothDrivenAndTheFirstInHierarchyOrderAnswers) {
+    RecordingPart* first = nullptr;
+    EntityRig rig = MakeEntity({.body = false}, [&](EntityRig& r) {
+        SceneNode* child = SceneNode::Create("Child", r.coreNode);
+        Part(*child, "second");
+        first = Part(*r.coreNode, "first");
+    });
+    engine.Frame(0.02f);
+    EXPECT_EQ(RecordingPart::Calls(),
+              (Strings{"first.OnInit", "second.OnInit", "first.OnShow", "second.OnShow", "first.OnUpdate", "second.OnUpdate"}));
+    EXPECT_EQ(rig.core->GetCoreComponent<RecordingPart>(), first);
+}
+
+TEST_F(CoreTest, GetCoreComponentMatchesDerivedClasses) {
+    DerivedPart* derived = nullptr;
+    EntityRig rig = MakeEntity({.body = false}, [&](EntityRig& r) { derived = r.coreNode->AddComponent<DerivedPart>(); });
+    EXPECT_EQ(rig.core->GetCoreComponent<RecordingPart>(), derived);
+    EXPECT_EQ(rig.core->GetCoreComponent<CoreComponent>(), derived);
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(CoreTest, AMissingPartLogsOncePerFailedCallAndReturnsNull) {
+    EntityRig rig = MakeEntity({.name = "Goblin", .body = false}, [&](EntityRig& r) { Part(*r.coreNode, "a"); });
+    Ref<AbsentPart> cache;
+    EXPECT_EQ(rig.core->GetCoreComponent<AbsentPart>(), nullptr);
+    EXPECT_EQ(rig.core->GetCoreComponent(cache), nullptr);
+    EXPECT_FALSE(cache);
+    EXPECT_EQ(rig.core->GetCoreComponent<Movement>(), nullptr);
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (Strings{"Goblin 没有找到AbsentPart", "Goblin 没有找到AbsentPart", "Goblin 没有找到Movement"}));
+}
+
+TEST_F(CoreTest, RegisteringAComponentTwiceIsLoggedAndLeavesTheList) {
+    RecordingPart* a = nullptr;
+    EntityRig rig = MakeEntity({.name = "Goblin", .body = false}, [&](EntityRig& r) { a = Part(*r.coreNode, "a"); });
+    rig.coreNode->SetName("CoreNode");
+    rig.core->RegisterComponent(*a);
+    EXPECT_EQ(rig.core->CoreComponentList().size(), 1u);
+    EXPECT_EQ(log.Lines(LogLevel::Error), (Strings{"Goblin 已经存在CoreNode"}));
+
+    SceneNode* late = SceneNode::Create("Late", rig.coreNode);
+    RecordingPart* added = Part(*late, "late");
+    rig.core->RegisterComponent(*added);
+    EXPECT_EQ(rig.core->CoreComponentList().size(), 2u);
+}
+
+TEST_F(CoreTest, ReinitialisingStartsFromAnEmptyListAndInitialisesEveryPartAgain) {
+    EntityRig rig = MakeEntity({.body = false}, [&](EntityRig& r) { Part(*r.coreNode, "a"); });
+    RecordingPart::Calls().clear();
+    rig.core->OnInit(*rig.entity);
+    EXPECT_EQ(rig.core->CoreComponentList().size(), 1u);
+    EXPECT_EQ(RecordingPart::Calls(), (Strings{"a.OnInit"}));
+}
+
+}  // namespace
+}  // namespace tumble

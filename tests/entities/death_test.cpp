@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entities/entity_rig.h"
+#include "platform/log/log.h"
+
+namespace tumble {
+namespace {
+
+using testing::EntityRig;
+using testing::MakeEntity;
+
+class DeathTest : public ::testing::Test {
+protected:
+    Engine engine;
+
+    // Health 5: vitality -19 takes MaxHealth from 100 to 5.
+    EntityRig Frail(const std::string& name = "Frail") {
+        return MakeEntity({.name = name, .body = false}, [](EntityRig& r) {
+            auto* stats = r.coreNode->AddComponent<EntityStats>();
+            stats->vitality.baseValue = -19;
+            r.coreNode->AddComponent<DamageComponent>();
+            auto* hurtBox = r.coreNode->AddComponent<BoxCollider2D>();
+            hurtBox->isTrigger = true;
+            r.coreNode->AddComponent<Death>();
+            r.coreNode->AddComponent<ParticleComponent>();
+        });
+    }
+    void Hit(EntityRig& rig, float amount) {
+        DamageData data;
+        data.SetData(nullptr, amount, DamageType::Physical);
+        engine.Random().ForceInt(99);
+        rig.Get<DamageComponent>()->Damage(data);
+    }
+    std::vector<std::string> RootNames() {
+        std::vector<std::string> names;
+        Scene& scene = engine.ActiveScene();
+        for (size_t i = 0; i < scene.RootCount(); ++i) names.emplace_back(scene.Root(i)->Name());
+        return names;
+    }
+};
+
+TEST_F(DeathTest, AKillingHitRaisesTheDeathEventOnceAndEveryLaterReadRaisesItAgain) {
+    EntityRig rig = Frail();
+    auto* death = rig.Get<Death>();
+    auto* stats = rig.Get<EntityStats>();
+    ASSERT_EQ(stats->currentHealth.TotalValue(), 5);
+    int deaths = 0;
+    death->OnDeathEvent.Add([&] { ++deaths; });
+    Hit(rig, 8);  // 5 -> -3
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(death->IsDeath());
+    EXPECT_FALSE(stats->isDead()) << "dying through the health event does not mark the stats";
+    EXPECT_EQ(stats->currentHealth.TotalValue(), -3);
+    EXPECT_EQ(deaths, 2) << "level-triggered: a plain read dies again";
+}
+
+TEST_F(DeathTest, DeathClosesTheHurtBoxSoNoFurtherHitsArrive) {
+    EntityRig rig = Frail();
+    auto* hurtBox = rig.coreNode->GetComponent<BoxCollider2D>();
+    EXPECT_TRUE(hurtBox->Enabled()) << "opened at initialisation";
+    EXPECT_EQ(Physics2D::OverlapCircle(Vector2(0, 0), 0.1f, Physics2D::kAllLayers), hurtBox);
+    Hit(rig, 5);
+    EXPECT_FALSE(hurtBox->Enabled());
+    EXPECT_EQ(Physics2D::OverlapCircle(Vector2(0, 0), 0.1f, Physics2D::kAllLayers), nullptr);
+}
+
+TEST_F(DeathTest, DeathEffectsStartForTheSetEntriesInOrder) {
+    EntityRig rig = Frail();
+    auto* death = rig.Get<Death>();
+    SceneNode* smoke = SceneNode::Create("Smoke");
+    SceneNode* sparks = SceneNode::Create("Sparks");
+    death->deathParticles = {Ref<SceneNode>(smoke), Ref<SceneNode>(), Ref<SceneNode>(sparks)};
+    rig.root->SetPosition(Vector3(2, 3, 0));
+    const size_t before = engine.ActiveScene().RootCount();
+    death->Die();
+    std::vector<std::string> names = RootNames();
+    ASSERT_EQ(names.size(), before + 2);
+    EXPECT_EQ(names[before], "Smoke");
+    EXPECT_EQ(names[before + 1], "Sparks");
+    EXPECT_EQ(engine.ActiveScene().Root(before)->Position(), Vector3(2, 3, 0));
+}
+
+TEST_F(DeathTest, TheEntitysTeardownUndoesTheSubscriptions) {
+    EntityRig rig = Frail();
+    auto* death = rig.Get<Death>();
+    int deaths = 0;
+    death->OnDeathEvent.Add([&] { ++deaths; });
+    rig.entity->OnDeath();
+    rig.Get<EntityStats>()->currentHealth.AddModifierValue(-10);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_FALSE(death->IsDeath());
+    death->Die();
+    EXPECT_TRUE(rig.coreNode->GetComponent<BoxCollider2D>()->Enabled()) << "the hurt box no longer listens";
+}
+
+TEST_F(DeathTest, DestroyingTheDeathComponentAloneLeavesNoHandlerBehind) {
+    EntityRig rig = Frail();
+    DestroyImmediate(rig.Get<Death>());
+    auto* stats = rig.Get<EntityStats>();
+    stats->currentHealth.AddModifierValue(-10);
+    EXPECT_TRUE(stats->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Empty());
+}
+
+TEST_F(DeathTest, ParticlesArePlacedAtTheEntityWithOffsetsMirroredByFacing) {
+    EntityRig rig = Frail();
+    auto* particles = rig.Get<ParticleComponent>();
+    rig.root->SetPosition(Vector3(4, 1, 0));
+    SceneNode* effect = SceneNode::Create("Dust");
+    struct Case {
+        int32_t facing;
+        Vector2 offset;
+        Vector3 at;
+    };
+    const Case cases[] = {{1, {1, 0}, {5, 1, 0}}, {-1, {1, 0}, {3, 1, 0}}, {-1, {2, 0.5f}, {2, 1.5f, 0}}};
+    for (const Case& c : cases) {
+        rig.entity->SetFacingDirection(c.facing);
+        SceneNode* made = particles->StartParticles(effect, c.offset);
+        EXPECT_EQ(made->Position(), c.at) << c.facing << " (" << c.offset.x << ", " << c.offset.y << ")";
+        EXPECT_EQ(made->Rotation(), Quaternion(1, 0, 0, 0));
+        EXPECT_NE(made, effect) << "a new node, not the template";
+    }
+    engine.Random().ForceFloat(270);
+    SceneNode* turned = particles->StartParticlesWithRandomRotation(effect, Vector2(0, 2));
+    EXPECT_EQ(turned->Position(), Vector3(4, 3, 0));
+    EXPECT_NEAR(turned->EulerAngles().z, 270, 1e-3f);
+    SceneNode* placed = particles->StartParticles(nullptr, Vector2(7, 8), math::Euler(0, 0, 30));
+    EXPECT_EQ(placed->Position(), Vector3(7, 8, 0));
+    EXPECT_NEAR(placed->EulerAngles().z, 30, 1e-3f);
+}
+
+}  // namespace
+}  // namespace tumble

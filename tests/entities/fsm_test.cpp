@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "entities/entity.h"
+#include "entities/fsm.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+
+namespace tumble {
+namespace {
+
+std::vector<std::string>& Calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+template <const char* Label>
+class Recording : public State {
+public:
+    void OnInit(FSM* fsm) override {
+        State::OnInit(fsm);
+        Calls().push_back(std::string(Label) + ".OnInit");
+    }
+    void OnEnter() override { Calls().push_back(std::string(Label) + ".OnEnter"); }
+    void OnUpdate() override { Calls().push_back(std::string(Label) + ".OnUpdate"); }
+    void OnExit() override { Calls().push_back(std::string(Label) + ".OnExit"); }
+};
+inline constexpr char kIdle[] = "Idle";
+inline constexpr char kWalk[] = "Walk";
+class IdleState : public Recording<kIdle> {};
+class WalkState : public Recording<kWalk> {};
+
+using Strings = std::vector<std::string>;
+
+TEST(FSM, StatesAreMadeOnceByClassAndInitialisedBeforeTheyAreEntered) {
+    Engine engine;
+    FSM fsm;
+    fsm.SwitchState<IdleState>();
+    IdleState* idle = fsm.GetState<IdleState>();
+    EXPECT_EQ(fsm.CurState(), idle);
+    EXPECT_EQ(idle->curFSM, &fsm);
+    EXPECT_EQ(fsm.States.size(), 1u);
+    EXPECT_TRUE(fsm.States.count("IdleState"));
+    EXPECT_EQ(Calls(), (Strings{"Idle.OnInit", "Idle.OnEnter"}));
+}
+
+TEST(FSM, SwitchingToTheCurrentStateLeavesAndReentersItAndResetsTheTimer) {
+    Engine engine;
+    FSM fsm;
+    fsm.SwitchState<IdleState>();
+    fsm.SetCurStateTimer(3);
+    Calls().clear();
+    fsm.SwitchState<IdleState>();
+    EXPECT_EQ(Calls(), (Strings{"Idle.OnExit", "Idle.OnEnter"}));
+    EXPECT_FLOAT_EQ(fsm.CurStateTimer(), 0);
+    EXPECT_EQ(fsm.States.size(), 1u);
+}
+
+TEST(FSM, WritingCurStateDirectlyKeepsTheTimer) {
+    Engine engine;
+    FSM fsm;
+    fsm.SwitchState<IdleState>();
+    fsm.SetCurStateTimer(2);
+    fsm.SetCurState(fsm.GetState<WalkState>());
+    EXPECT_FLOAT_EQ(fsm.CurStateTimer(), 2);
+    EXPECT_EQ(Calls(), (Strings{"Idle.OnInit", "Idle.OnEnter", "Walk.OnInit", "Idle.OnExit", "Walk.OnEnter"}));
+}
+
+TEST(FSM, SwitchingToNoStateLeavesTheOldOneAndUpdatesOnlyAdvanceTheTimer) {
+    Engine engine;
+    FSM fsm;
+    fsm.SwitchState<WalkState>();
+    engine.Frame(0.1f);
+    fsm.SetCurStateTimer(1);
+    Calls().clear();
+    fsm.SwitchState(nullptr);
+    EXPECT_EQ(fsm.CurState(), nullptr);
+    EXPECT_FLOAT_EQ(fsm.CurStateTimer(), 0);
+    fsm.OnUpdate(99);
+    EXPECT_EQ(Calls(), (Strings{"Walk.OnExit"}));
+    EXPECT_FLOAT_EQ(fsm.CurStateTimer(), Time::deltaTime());
+}
+
+TEST(FSM, TheTimerAdvancesByScaledFrameTimeAndIgnoresItsArgument) {
+    Engine engine;
+    FSM fsm;
+    fsm.SwitchState<IdleState>();
+    engine.Frame(0.25f);
+    fsm.OnUpdate(10);
+    EXPECT_FLOAT_EQ(fsm.CurStateTimer(), 0.25f);
+    Time::SetTimeScale(0);
+    engine.Frame(0.25f);
+    fsm.OnUpdate(10);
+    EXPECT_FLOAT_EQ(fsm.CurStateTimer(), 0.25f) << "time scale 0 stands the timer still";
+    EXPECT_EQ(Calls().back(), "Idle.OnUpdate");
+}
+
+TEST(FSM, AddingAStateClassTwiceIsRefusedAndKeepsTheFirst) {
+    Engine engine;
+    FSM fsm;
+    IdleState* first = fsm.GetState<IdleState>();
+    EXPECT_THROW(fsm.AddState<IdleState>(), InvalidOperationError);
+    EXPECT_EQ(fsm.GetState<IdleState>(), first);
+}
+
+TEST(FSM, ConstructionWithAnOwnerStoresItAndTheOwnerReadsNullOnceDestroyed) {
+    Engine engine;
+    FSM plain;
+    EXPECT_EQ(plain.Owner(), nullptr);
+    Entity* hero = SceneNode::Create("Hero")->AddComponent<Entity>();
+    FSM owned(hero);
+    EXPECT_EQ(owned.Owner(), hero);
+    EXPECT_EQ(owned.CurState(), nullptr);
+    EXPECT_FLOAT_EQ(owned.CurStateTimer(), 0);
+    EXPECT_TRUE(owned.States.empty());
+    DestroyImmediate(&hero->Node());
+    EXPECT_EQ(owned.Owner(), nullptr);
+}
+
+}  // namespace
+}  // namespace tumble
