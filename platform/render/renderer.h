@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/material.h"
+#include "platform/scene/component.h"
+
+namespace tumble {
+
+namespace detail {
+struct RendererAccess;
+}
+
+// The common part of everything that draws: sorting and the material. Nothing is drawn headless; these
+// are the properties a frame would be drawn from. The component's enabled flag shows or hides it.
+//
+// Materials: SharedMaterial() is the material the renderer draws with, usually a loaded asset shared with
+// other renderers. GetMaterial() is the renderer's own material: on first call it replaces the shared one
+// with a copy, so changes to it touch this renderer only; later calls return that copy. Copies the renderer
+// made are freed when it is destroyed. Instantiate copies the material reference, not the ownership: a
+// copy's first GetMaterial() makes its own copy again.
+class Renderer : public Component {
+public:
+    std::string sortingLayerName = "Default";
+    int32_t sortingOrder = 0;
+
+    Material* SharedMaterial() const { return material_.get(); }
+    void SetSharedMaterial(Material* material);
+    Material* GetMaterial();                 // the renderer's own material, made on first call
+    void SetMaterial(Material* material);    // uses `material` as the renderer's own (no copy is made)
+    bool HasOwnMaterial() const { return ownMaterial_ && material_; }
+
+protected:
+    Renderer() = default;
+    void OnDestroyed() override;
+
+private:
+    friend struct detail::RendererAccess;
+    Ref<Material> material_;
+    bool ownMaterial_ = false;
+    std::vector<Ref<Material>> madeCopies_;
+};
+
+}  // namespace tumble
