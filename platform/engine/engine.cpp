@@ -156,8 +156,8 @@ void Engine::Frame(float dt) {
     time_.fixedStepsThisFrame = 0;
 
     // 1. Input and pointer events.
-    for (auto& [type, module] : modules_) module->ReadInput();
-    for (auto& [type, module] : modules_) module->DispatchPointerEvents();
+    ForEachModule([](EngineModule& m) { m.ReadInput(); });
+    ForEachModule([](EngineModule& m) { m.DispatchPointerEvents(); });
 
     // 2. Fixed steps owed by scaled time.
     RunStartPass();
@@ -168,7 +168,7 @@ void Engine::Frame(float dt) {
         time_.fixedAccumulator -= step;
         time_.inFixedStep = true;
         RunPass<&Component::OnPhysicsStep>(kPhysicsHook, "OnPhysicsStep");
-        for (auto& [type, module] : modules_) module->StepPhysics(static_cast<float>(step));
+        ForEachModule([&](EngineModule& m) { m.StepPhysics(static_cast<float>(step)); });
         time_.inFixedStep = false;
         ++time_.fixedStepsThisFrame;
     }
@@ -182,13 +182,13 @@ void Engine::Frame(float dt) {
     tasks_.ResumeDue(time_);
 
     // 5. Animation.
-    for (auto& [type, module] : modules_) module->Animate(static_cast<float>(time_.deltaTime));
+    ForEachModule([&](EngineModule& m) { m.Animate(static_cast<float>(time_.deltaTime)); });
 
     // 6. After-frame hooks.
     RunPass<&Component::OnAfterFrame>(kAfterFrameHook, "OnAfterFrame");
 
     // 7. End of frame.
-    for (auto& [type, module] : modules_) module->EndFrame();
+    ForEachModule([](EngineModule& m) { m.EndFrame(); });
     RunDeferredDestroys();
     AdvanceSceneLoad();
     CompactLive();

@@ -101,7 +101,7 @@ public:
     void CancelInvoke(const Component& owner, std::string_view method);  // empty name: all of the owner's
     bool IsInvoking(const Component& owner, std::string_view method) const;
 
-    // Modules, made on first use.
+    // Modules, made on first use (also while the modules are stepping: a new one takes part from then on).
     template <typename M>
     M& Module();
     template <typename M>
@@ -134,6 +134,11 @@ private:
     void DestroyScene(Scene& scene);
     EngineModule& AddModule(std::type_index type, std::unique_ptr<EngineModule> module);
     EngineModule* FindModule(std::type_index type) const;
+    // By index: a module made on first use inside a module's step joins the list being walked.
+    template <typename F>
+    void ForEachModule(F&& step) {
+        for (size_t i = 0; i < modules_.size(); ++i) step(*modules_[i].second);
+    }
     void ForEachNode(bool includeInactive, const std::function<bool(SceneNode&)>& visit);
 
     EngineSettings settings_;

@@ -17,7 +17,9 @@ struct PointerSample {
 
 // The pointer samples of the current frame, in the order they happened (a tap may press and release within
 // one frame). The input driver fills it when it reads input; the UI event system turns it into pointer
-// events right after, before any frame hook runs.
+// events right after, before any frame hook runs. A finger gives a pressed sample when it touches and for
+// each move, and an unpressed one when it lifts or is cancelled; the mouse (-1) does the same with its left
+// button (moves without the button give no sample).
 class PointerFeed : public EngineModule {
 public:
     void Push(const PointerSample& sample) { samples_.push_back(sample); }

@@ -188,6 +188,40 @@ TEST_F(SceneLoads, ABadSceneFailsTheLoadWithTheFileAndPlace) {
 namespace tumble {
 namespace {
 
+// Modules that record their steps; the first makes many others on first use while the engine walks the list.
+struct StepLog {
+    static inline std::vector<std::string> lines;
+};
+template <int N>
+class CountingModule : public EngineModule {
+public:
+    void ReadInput() override { StepLog::lines.push_back("input " + std::to_string(N)); }
+    void EndFrame() override { StepLog::lines.push_back("end " + std::to_string(N)); }
+};
+class SpawningModule : public EngineModule {
+public:
+    void ReadInput() override {
+        StepLog::lines.push_back("input spawner");
+        // Enough new modules to make the list grow its storage while it is being walked.
+        Engine& engine = Engine::Current();
+        engine.Module<CountingModule<1>>();
+        engine.Module<CountingModule<2>>();
+        engine.Module<CountingModule<3>>();
+        engine.Module<CountingModule<4>>();
+        engine.Module<CountingModule<5>>();
+    }
+};
+
+TEST(EngineModules, AModuleMadeDuringAStepTakesPartFromThenOnInTheOrderMade) {
+    StepLog::lines.clear();
+    Engine engine;
+    engine.Module<SpawningModule>();
+    engine.Frame(0.02f);
+    EXPECT_EQ(StepLog::lines, (Lines{"input spawner", "input 1", "input 2", "input 3", "input 4", "input 5",
+                                     "end 1", "end 2", "end 3", "end 4", "end 5"}));
+    EXPECT_NE(engine.FindModule<CountingModule<3>>(), nullptr);
+}
+
 TEST(EngineRandom, TheSeedDecidesTheSequenceAndForcedDrawsComeFirst) {
     std::vector<int32_t> first, second;
     {

@@ -1,0 +1,14 @@
+#include "platform/input/player_input.h"
+
+#include "platform/core/registration.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(PlayerInput) {
+    t.Base<Component>()
+        .Field("defaultControlScheme", &PlayerInput::defaultControlScheme)
+        .Field("defaultActionMap", &PlayerInput::defaultActionMap)
+        .Field("neverAutoSwitchControlSchemes", &PlayerInput::neverAutoSwitchControlSchemes);
+}
+
+}  // namespace tumble
