@@ -66,7 +66,6 @@ void Animator::Rebind() {
             p.name = declared.name;
             p.hash = StringToHash(declared.name);
             p.kind = declared.kind;
-            p.declared = true;
             p.b = declared.kind == AnimatorParameterType::Bool && declared.DefaultBool();
             p.i = declared.DefaultInt();
             p.f = declared.DefaultFloat();
@@ -79,10 +78,10 @@ void Animator::Rebind() {
             parameters_.push_back(std::move(p));
         }
     } else {
-        for (Parameter& before : old) before.declared = false;
         parameters_ = std::move(old);
     }
 
+    for (auto& list : behaviours_) retired_.push_back(std::move(list));
     behaviours_.clear();
     if (controller) {
         CloneContext context;
@@ -124,7 +123,7 @@ bool KindFits(AnimatorParameterType have, AnimatorParameterType wanted) {
 
 }  // namespace
 
-Animator::Parameter* Animator::FindParameter(std::string_view name, int32_t hash, const char*) const {
+Animator::Parameter* Animator::FindParameter(std::string_view name, int32_t hash) const {
     for (Parameter& p : parameters_)
         if (p.hash == hash && (name.empty() || p.name.empty() || p.name == name)) return &p;
     return nullptr;
@@ -135,7 +134,7 @@ Animator::Parameter* Animator::Write(std::string_view name, int32_t id, Animator
     Bind();
     int32_t hash = name.empty() ? id : StringToHash(name);
     std::string label = name.empty() ? fmt::format("with id {}", id) : fmt::format("'{}'", name);
-    Parameter* p = FindParameter(name, hash, setter);
+    Parameter* p = FindParameter(name, hash);
     if (AnimatorController* controller = bound_.get()) {
         if (!p) {
             Log::Warning(fmt::format("{}: {}: the controller '{}' has no parameter {}", ToString(), setter,
@@ -161,10 +160,9 @@ Animator::Parameter* Animator::Write(std::string_view name, int32_t id, Animator
     return p;
 }
 
-const Animator::Parameter* Animator::Read(std::string_view name, int32_t id, AnimatorParameterType kind,
-                                          const char*) const {
+const Animator::Parameter* Animator::Read(std::string_view name, int32_t id, AnimatorParameterType kind) const {
     Bind();
-    const Parameter* p = FindParameter(name, name.empty() ? id : StringToHash(name), nullptr);
+    const Parameter* p = FindParameter(name, name.empty() ? id : StringToHash(name));
     return p && KindFits(p->kind, kind) ? p : nullptr;
 }
 
@@ -200,27 +198,27 @@ void Animator::ResetTrigger(int32_t id) {
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    const Parameter* p = Read(name, 0, AnimatorParameterType::Bool, "GetBool");
+    const Parameter* p = Read(name, 0, AnimatorParameterType::Bool);
     return p && p->b;
 }
 bool Animator::GetBool(int32_t id) const {
-    const Parameter* p = Read({}, id, AnimatorParameterType::Bool, "GetBool");
+    const Parameter* p = Read({}, id, AnimatorParameterType::Bool);
     return p && p->b;
 }
 int32_t Animator::GetInteger(std::string_view name) const {
-    const Parameter* p = Read(name, 0, AnimatorParameterType::Int, "GetInteger");
+    const Parameter* p = Read(name, 0, AnimatorParameterType::Int);
     return p ? p->i : 0;
 }
 int32_t Animator::GetInteger(int32_t id) const {
-    const Parameter* p = Read({}, id, AnimatorParameterType::Int, "GetInteger");
+    const Parameter* p = Read({}, id, AnimatorParameterType::Int);
     return p ? p->i : 0;
 }
 float Animator::GetFloat(std::string_view name) const {
-    const Parameter* p = Read(name, 0, AnimatorParameterType::Float, "GetFloat");
+    const Parameter* p = Read(name, 0, AnimatorParameterType::Float);
     return p ? p->f : 0.0f;
 }
 float Animator::GetFloat(int32_t id) const {
-    const Parameter* p = Read({}, id, AnimatorParameterType::Float, "GetFloat");
+    const Parameter* p = Read({}, id, AnimatorParameterType::Float);
     return p ? p->f : 0.0f;
 }
 
@@ -310,7 +308,7 @@ void Animator::EnterState(int32_t index) {
 
 // --- the animation update ---------------------------------------------------------------------------------
 
-bool Animator::Running(const Ref<Animator>& self, uint64_t serial) const {
+bool Animator::Running(const Ref<Animator>& self, uint64_t serial) {
     Animator* alive = self.get();
     return alive && alive->IsActiveAndEnabled() && !alive->IsBeingDestroyed() && alive->serial_ == serial &&
            alive->bound_.get() != nullptr;
@@ -319,7 +317,7 @@ bool Animator::Running(const Ref<Animator>& self, uint64_t serial) const {
 bool Animator::Holds(const AnimatorTransition& transition, float normalizedTime) const {
     if (transition.hasExitTime && normalizedTime < transition.exitTime) return false;
     for (const AnimatorCondition& condition : transition.conditions) {
-        const Parameter* p = FindParameter(condition.parameter, StringToHash(condition.parameter), nullptr);
+        const Parameter* p = FindParameter(condition.parameter, StringToHash(condition.parameter));
         if (!p) return false;
         switch (p->kind) {
             case AnimatorParameterType::Bool:
@@ -350,7 +348,7 @@ bool Animator::TakeTransition(const AnimatorController& controller) {
     float normalizedTime = NormalizedTime();
     auto take = [&](const AnimatorTransition& transition) {
         for (const AnimatorCondition& condition : transition.conditions) {
-            Parameter* p = FindParameter(condition.parameter, StringToHash(condition.parameter), nullptr);
+            Parameter* p = FindParameter(condition.parameter, StringToHash(condition.parameter));
             if (p && p->kind == AnimatorParameterType::Trigger) p->b = false;
         }
         EnterState(controller.StateIndex(transition.to));
@@ -418,6 +416,7 @@ bool Animator::RunEntries(const Ref<Animator>& self) {
 }
 
 void Animator::Advance(float deltaTime) {
+    retired_.clear();
     Bind();
     const AnimatorController* controller = bound_.get();
     if (!controller || state_ < 0) return;
@@ -457,82 +456,94 @@ void Animator::FireEvents(const Ref<Animator>& self, uint64_t serial, double bef
     const AnimationClip& clip = *state.clip.get();
     if (clip.events.empty()) return;
     float clipLength = clip.Length();
-    std::vector<const AnimationEvent*> ordered;
-    for (const AnimationEvent& e : clip.events) ordered.push_back(&e);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const AnimationEvent* a, const AnimationEvent* b) { return a->time < b->time; });
+    auto byTime = [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; };
+    // Content is usually in time order already; only an unordered clip pays for a sorted view.
+    std::vector<const AnimationEvent*> sorted;
+    if (!std::is_sorted(clip.events.begin(), clip.events.end(), byTime)) {
+        for (const AnimationEvent& e : clip.events) sorted.push_back(&e);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const AnimationEvent* a, const AnimationEvent* b) { return byTime(*a, *b); });
+    }
+    size_t count = clip.events.size();
+    auto eventAt = [&](size_t i) -> const AnimationEvent& { return sorted.empty() ? clip.events[i] : *sorted[i]; };
     auto at = [&](const AnimationEvent& e) { return clipLength > 0 ? static_cast<double>(e.time) / clipLength : 0.0; };
     // Pass k of a looping state covers normalized times [k, k + 1).
     double firstPass = std::floor(before);
     double lastPass = state.loop ? std::floor(after) : 0;
     for (double pass = firstPass; pass <= lastPass; ++pass) {
-        for (const AnimationEvent* e : ordered) {
-            double t = pass + at(*e);
-            bool inside = (fresh && pass == firstPass ? t >= before : t > before) && t <= after;
-            if (!inside) continue;
-            self->SendEvent(*e, clip);
+        for (size_t i = 0; i < count; ++i) {
+            const AnimationEvent& e = eventAt(i);
+            double t = pass + at(e);
+            if (t > after) break;
+            if (fresh && pass == firstPass ? t < before : t <= before) continue;
+            SendEvent(self, e, clip);
             if (!Running(self, serial)) return;
         }
     }
 }
 
-void Animator::SendEvent(const AnimationEvent& event, const AnimationClip& clip) {
-    SceneNode& node = Node();
+void Animator::SendEvent(const Ref<Animator>& self, const AnimationEvent& event, const AnimationClip& clip) {
+    SceneNode& node = self->Node();
     std::vector<Ref<Component>> receivers;
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (c && !c->IsBeingDestroyed() && c->GetType().FindMethod(event.method)) receivers.emplace_back(c);
     }
     if (receivers.empty()) {
-        WarnOnce(event.method, fmt::format("{}: no component of '{}' has the method '{}' that the clip '{}' calls",
-                                           ToString(), node.Name(), event.method, clip.Name()));
+        self->WarnOnce(event.method, fmt::format("{}: no component of '{}' has the method '{}' that the clip '{}' calls",
+                                                 self->ToString(), node.Name(), event.method, clip.Name()));
         return;
     }
+    const Json* argument = event.argument.is_null() ? nullptr : &event.argument;
+    // Careful: a receiver may destroy the animator (or itself) at once; only the Refs are trusted after a call.
     for (const Ref<Component>& ref : receivers) {
         Component* receiver = ref.get();
         if (!receiver) continue;
         const MethodInfo* method = receiver->GetType().FindMethod(event.method);
-        const Json* argument = event.argument.is_null() ? nullptr : &event.argument;
         try {
             method->call(*receiver, method->takesArgument ? argument : nullptr);
         } catch (const ContentError& e) {
+            Animator* animator = self.get();
             Log::Error(fmt::format("{}: the animation event '{}' of the clip '{}' has an argument that {} cannot "
                                    "take ({}): {}",
-                                   ToString(), event.method, clip.Name(), receiver->ToString(), method->argumentType,
-                                   e.Message()),
-                       this);
+                                   animator ? animator->ToString() : std::string("a destroyed animator"), event.method,
+                                   clip.Name(), receiver->ToString(), method->argumentType, e.Message()),
+                       animator);
         } catch (const std::exception& e) {
             Component* still = ref.get();
             Log::Error(fmt::format("The animation event '{}' of {} failed: {}", event.method,
                                    still ? still->ToString() : std::string("a destroyed component"), e.what()),
                        still);
         }
+        if (!self) return;
     }
 }
 
 void Animator::ApplySpriteKeys(const AnimationClip& clip, double clipTime) {
-    if (clip.spriteKeys.empty()) return;
-    // Per path, the last key at or before the clip time (in time order; authored order breaks ties).
-    std::vector<std::pair<const std::string*, const SpriteKey*>> chosen;
-    for (const SpriteKey& key : clip.spriteKeys) {
-        if (static_cast<double>(key.time) > clipTime + 1e-9) continue;
-        auto it = std::find_if(chosen.begin(), chosen.end(), [&](const auto& c) { return *c.first == key.path; });
-        if (it == chosen.end()) {
-            chosen.emplace_back(&key.path, &key);
-        } else if (key.time >= it->second->time) {
-            it->second = &key;
+    const std::vector<SpriteKey>& keys = clip.spriteKeys;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        // Each path once: at its first key, choose its last key at or before the clip time (in time order;
+        // authored order breaks ties). Clips have few keys, so this beats building a map every frame.
+        const std::string& path = keys[i].path;
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j) seen = keys[j].path == path;
+        if (seen) continue;
+        const SpriteKey* chosen = nullptr;
+        for (size_t j = i; j < keys.size(); ++j) {
+            const SpriteKey& key = keys[j];
+            if (key.path != path || static_cast<double>(key.time) > clipTime + 1e-9) continue;
+            if (!chosen || key.time >= chosen->time) chosen = &key;
         }
-    }
-    for (const auto& [path, key] : chosen) {
-        SceneNode* target = path->empty() ? &Node() : Node().Find(*path);
+        if (!chosen) continue;
+        SceneNode* target = path.empty() ? &Node() : Node().Find(path);
         SpriteRenderer* renderer = target ? target->GetComponent<SpriteRenderer>() : nullptr;
         if (!renderer) {
-            WarnOnce("sprite:" + *path, fmt::format("{}: the clip '{}' sets the sprite at '{}', which has no "
-                                                    "SpriteRenderer",
-                                                    ToString(), clip.Name(), *path));
+            WarnOnce("sprite:" + path, fmt::format("{}: the clip '{}' sets the sprite at '{}', which has no "
+                                                   "SpriteRenderer",
+                                                   ToString(), clip.Name(), path));
             continue;
         }
-        renderer->SetSprite(key->sprite.get());
+        renderer->SetSprite(chosen->sprite.get());
     }
 }
 

@@ -52,7 +52,8 @@ struct AnimatorStateInfo {
 //   7. a state with a `next` whose time reached its length makes `next` current (entered at step 2 of the
 //      next update).
 // A clip is fitted to its state's length. When a behaviour or an event changes the state (Play) or
-// disables, deactivates or destroys the animator, the rest of that update is skipped.
+// disables, deactivates or destroys the animator, the rest of that update is skipped (an event still reaches
+// all its receivers unless the animator is destroyed).
 //
 // Animation events call the method by name (a registered method taking nothing or one argument, which is
 // converted from the event's JSON argument) on EVERY component of the animator's node that has it, in
@@ -124,7 +125,6 @@ private:
         std::string name;  // empty for a value written by id before any controller declared it
         int32_t hash = 0;
         AnimatorParameterType kind = AnimatorParameterType::Bool;
-        bool declared = false;
         bool b = false;  // Bool and Trigger
         int32_t i = 0;
         float f = 0;
@@ -134,26 +134,28 @@ private:
     void Advance(float deltaTime);  // one animation update (the module calls it)
     void Bind() const;              // brings the bound controller in line with `controller_`
     void Rebind();
-    bool Running(const Ref<Animator>& self, uint64_t serial) const;
+    static bool Running(const Ref<Animator>& self, uint64_t serial);
     void EnterState(int32_t index);
     bool TakeTransition(const AnimatorController& controller);
     bool Holds(const AnimatorTransition& transition, float normalizedTime) const;
     bool RunEntries(const Ref<Animator>& self);
     bool CallBehaviours(const Ref<Animator>& self, int32_t state, Behaviour which, float normalizedTime);
     void FireEvents(const Ref<Animator>& self, uint64_t serial, double before, double after, bool fresh);
-    void SendEvent(const AnimationEvent& event, const AnimationClip& clip);
+    static void SendEvent(const Ref<Animator>& self, const AnimationEvent& event, const AnimationClip& clip);
     void ApplySpriteKeys(const AnimationClip& clip, double clipTime);
     float NormalizedTime() const;
     AnimatorStateInfo InfoOf(int32_t state, float normalizedTime) const;
-    Parameter* FindParameter(std::string_view name, int32_t hash, const char* setter) const;
+    Parameter* FindParameter(std::string_view name, int32_t hash) const;
     Parameter* Write(std::string_view name, int32_t id, AnimatorParameterType kind, const char* setter);
-    const Parameter* Read(std::string_view name, int32_t id, AnimatorParameterType kind, const char* getter) const;
+    const Parameter* Read(std::string_view name, int32_t id, AnimatorParameterType kind) const;
     void WarnOnce(const std::string& key, const std::string& text);
 
     Ref<AnimatorController> controller_;  // the content field "controller"
     mutable Ref<AnimatorController> bound_;
     mutable std::vector<Parameter> parameters_;
     mutable std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;  // per state
+    // Behaviours of a controller replaced while one of them may be running; freed at the next update.
+    mutable std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> retired_;
     mutable int32_t state_ = -1;    // current state
     mutable int32_t entered_ = -1;  // the state whose OnStateEnter ran and whose OnStateExit is owed
     mutable bool entryPending_ = false;

@@ -191,6 +191,42 @@ TUMBLE_REGISTER(AnimatorTransition) {
         .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
 }
 
+namespace {
+
+// The "behaviours" list of a state: read and copied by the shared codecs; written here, because the shared
+// writer of polymorphic records iterates the members of a temporary that is already gone.
+FieldInfo BehavioursField() {
+    using List = std::vector<std::unique_ptr<StateMachineBehaviour>>;
+    FieldInfo field;
+    field.name = "behaviours";
+    field.read = [](FieldTarget self, const Json& value, LoadContext& context) {
+        FieldCodec<List>::Read(value, static_cast<AnimatorState*>(self.record)->behaviours, context);
+    };
+    field.write = [](FieldTarget self) {
+        Json list = Json::array();
+        for (const auto& behaviour : static_cast<AnimatorState*>(self.record)->behaviours) {
+            if (!behaviour) {
+                list.push_back(nullptr);
+                continue;
+            }
+            const TypeInfo& exact = TypeRegistry::Of(typeid(*behaviour));
+            Json item = Json::object();
+            item["type"] = exact.name;
+            Json fields = detail::WriteRecordFields(exact, dynamic_cast<const void*>(behaviour.get()));
+            for (auto& [key, value] : fields.items()) item[key] = value;
+            list.push_back(std::move(item));
+        }
+        return list;
+    };
+    field.copy = [](FieldTarget source, FieldTarget target, CloneContext& context) {
+        FieldCodec<List>::Copy(static_cast<AnimatorState*>(source.record)->behaviours,
+                               static_cast<AnimatorState*>(target.record)->behaviours, context);
+    };
+    return field;
+}
+
+}  // namespace
+
 TUMBLE_REGISTER(AnimatorState) {
     t.Field("name", &AnimatorState::name)
         .Field("clip", &AnimatorState::clip)
@@ -198,8 +234,8 @@ TUMBLE_REGISTER(AnimatorState) {
         .Field("loop", &AnimatorState::loop)
         .Field("speed", &AnimatorState::speed)
         .Field("next", &AnimatorState::next)
-        .Field("behaviours", &AnimatorState::behaviours)
         .Field("transitions", &AnimatorState::transitions);
+    t.Info().fields.push_back(BehavioursField());
 }
 
 TUMBLE_REGISTER(AnimatorController) {

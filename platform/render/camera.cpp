@@ -68,12 +68,15 @@ Ray Camera::ScreenPointToRay(Vector2 screenPoint) const {
         Vector2 normalized(2 * screenPoint.x / static_cast<float>(Screen::Width()) - 1,
                            2 * screenPoint.y / static_cast<float>(Screen::Height()) - 1);
         Vector2 half = HalfExtentAtUnitDepth();
-        ray.direction = math::Normalized(node.Rotation() * Vector3(normalized.x * half.x, normalized.y * half.y, 1));
+        ray.direction =
+            math::Normalized(node.Rotation() * Vector3(normalized.x * half.x, normalized.y * half.y, 1));
     }
     return ray;
 }
 
-TUMBLE_REGISTER(Ray) { t.Field("origin", &Ray::origin).Field("direction", &Ray::direction); }
+TUMBLE_REGISTER(Ray) {
+    t.Field("origin", &Ray::origin).Field("direction", &Ray::direction);
+}
 
 TUMBLE_REGISTER(Camera) {
     t.Base<Component>()

@@ -23,8 +23,9 @@ class RenderModule;
 // callbacks registered at that moment. Any change notifies, whether made by an animation or by code;
 // setting the sprite it already has is no change. A change made by a callback during the delivery is
 // delivered in the same pass if that renderer was not yet delivered this frame, else in the next frame;
-// a change made after the animation step is delivered in the next frame. Changes are recorded once a
-// callback has been registered on any renderer (loading content and Instantiate never notify).
+// a change made after the animation step is delivered in the next frame. Changes are recorded once the
+// rendering module runs, which the first registered callback or enabled animator brings about; loading
+// content and Instantiate never notify.
 class SpriteRenderer : public Renderer {
 public:
     using SpriteChangeCallback = Delegate<void(SpriteRenderer&)>;

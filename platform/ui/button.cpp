@@ -6,7 +6,9 @@
 
 namespace tumble {
 
-bool Button::IsInteractable() const { return interactable && AlphaGroup::AllowsInteraction(Node()); }
+bool Button::IsInteractable() const {
+    return interactable && AlphaGroup::AllowsInteraction(Node());
+}
 
 void Button::OnPointerClick(const PointerEventData&) {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;

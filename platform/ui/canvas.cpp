@@ -27,7 +27,9 @@ struct CanvasAccess {
 };
 }  // namespace detail
 
-Canvas* Canvas::Of(const SceneNode& node) { return node.GetComponentInParent<Canvas>(); }
+Canvas* Canvas::Of(const SceneNode& node) {
+    return node.GetComponentInParent<Canvas>();
+}
 
 namespace {
 // The nearest canvas strictly above a canvas's node.
@@ -37,11 +39,14 @@ Canvas* CanvasAbove(const Canvas& canvas) {
 }
 }  // namespace
 
-bool Canvas::IsRootCanvas() const { return CanvasAbove(*this) == nullptr; }
+bool Canvas::IsRootCanvas() const {
+    return CanvasAbove(*this) == nullptr;
+}
 
 Canvas* Canvas::RootCanvas() const {
     auto* canvas = const_cast<Canvas*>(this);
-    while (Canvas* above = CanvasAbove(*canvas)) canvas = above;
+    while (Canvas* above = CanvasAbove(*canvas))
+        canvas = above;
     return canvas;
 }
 
@@ -64,8 +69,8 @@ float Canvas::ScaleFactor() const {
 
 void Canvas::SetScaleFactor(float factor) {
     if (!(factor > 0)) {
-        Log::Error(fmt::format("A canvas scale factor must be positive; {} keeps {} instead of {}", Node().Name(),
-                               scaleFactor_, factor),
+        Log::Error(fmt::format("A canvas scale factor must be positive; {} keeps {} instead of {}",
+                               Node().Name(), scaleFactor_, factor),
                    this);
         return;
     }
@@ -97,6 +102,8 @@ void Canvas::OnCreate() {
     Engine::Current().Module<EventSystem>();
 }
 
-TUMBLE_REGISTER(Canvas) { detail::CanvasAccess::Describe(t); }
+TUMBLE_REGISTER(Canvas) {
+    detail::CanvasAccess::Describe(t);
+}
 
 }  // namespace tumble

@@ -36,8 +36,8 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     bool overrideSorting = false;
     int32_t sortingOrder = 0;
-    Ref<Camera> worldCamera;     // the camera of a screen-camera or world-space canvas
-    float planeDistance = 100;   // screen camera: the distance of the canvas in front of the camera
+    Ref<Camera> worldCamera;    // the camera of a screen-camera or world-space canvas
+    float planeDistance = 100;  // screen camera: the distance of the canvas in front of the camera
 
     // Screen pixels per canvas unit: the root canvas's; a CanvasScaler enabled on the root's node sets it.
     float ScaleFactor() const;

@@ -11,7 +11,8 @@ namespace tumble {
 float CanvasScaler::ComputeScaleFactor() const {
     float factor = scaleFactor;
     if (uiScaleMode == CanvasScaleMode::ScaleWithScreenSize) {
-        float widthRatio = referenceResolution.x > 0 ? static_cast<float>(Screen::Width()) / referenceResolution.x : 1;
+        float widthRatio =
+            referenceResolution.x > 0 ? static_cast<float>(Screen::Width()) / referenceResolution.x : 1;
         float heightRatio =
             referenceResolution.y > 0 ? static_cast<float>(Screen::Height()) / referenceResolution.y : 1;
         switch (screenMatchMode) {

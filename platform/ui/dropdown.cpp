@@ -45,7 +45,8 @@ void Dropdown::ClearOptions() {
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) options.push_back({text, nullptr});
+    for (const std::string& text : texts)
+        options.push_back({text, nullptr});
     RefreshShownValue();
 }
 
@@ -57,7 +58,8 @@ void Dropdown::AddOptions(const std::vector<DropdownOption>& added) {
 void Dropdown::RefreshShownValue() {
     // Content may list more or fewer options than the value it gives; bring the value in range first.
     value_ = Clamped(value_);
-    if (Text* caption = captionText.get()) caption->text = options.empty() ? std::string() : options[static_cast<size_t>(value_)].text;
+    if (Text* caption = captionText.get())
+        caption->text = options.empty() ? std::string() : options[static_cast<size_t>(value_)].text;
 }
 
 void Dropdown::OnEnable() {
@@ -65,7 +67,11 @@ void Dropdown::OnEnable() {
     RefreshShownValue();
 }
 
-TUMBLE_REGISTER(DropdownOption) { t.Field("text", &DropdownOption::text).Field("image", &DropdownOption::image); }
-TUMBLE_REGISTER(Dropdown) { detail::DropdownAccess::Describe(t); }
+TUMBLE_REGISTER(DropdownOption) {
+    t.Field("text", &DropdownOption::text).Field("image", &DropdownOption::image);
+}
+TUMBLE_REGISTER(Dropdown) {
+    detail::DropdownAccess::Describe(t);
+}
 
 }  // namespace tumble

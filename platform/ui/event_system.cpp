@@ -28,8 +28,8 @@ Component* FindHandler(SceneNode* node) {
 }
 
 template <typename I>
-void Deliver(const Ref<Component>& handler, void (I::*method)(const PointerEventData&), const PointerEventData& data,
-             const char* name) {
+void Deliver(const Ref<Component>& handler, void (I::*method)(const PointerEventData&),
+             const PointerEventData& data, const char* name) {
     Component* c = handler.get();
     if (!c || !c->IsActiveAndEnabled()) return;
     auto* target = dynamic_cast<I*>(c);
@@ -39,7 +39,9 @@ void Deliver(const Ref<Component>& handler, void (I::*method)(const PointerEvent
 
 }  // namespace
 
-EventSystem& EventSystem::Current() { return Engine::Current().Module<EventSystem>(); }
+EventSystem& EventSystem::Current() {
+    return Engine::Current().Module<EventSystem>();
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     struct Hit {
@@ -52,13 +54,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
         Graphic* graphic = graphics[i];
         if (!graphic->IsHitBy(screenPoint)) continue;
         Canvas* canvas = graphic->EnclosingCanvas();
-        hits.push_back({{graphic, &graphic->Node(), canvas},
-                        {canvas->IsOverlay(), canvas->EffectiveSortingOrder(), i}});
+        hits.push_back(
+            {{graphic, &graphic->Node(), canvas}, {canvas->IsOverlay(), canvas->EffectiveSortingOrder(), i}});
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.order > b.order; });
     std::vector<RaycastResult> results;
     results.reserve(hits.size());
-    for (Hit& hit : hits) results.push_back(std::move(hit.result));
+    for (Hit& hit : hits)
+        results.push_back(std::move(hit.result));
     return results;
 }
 
@@ -79,12 +82,14 @@ bool EventSystem::IsPointerPressed(int32_t pointerId) const {
 
 void EventSystem::DispatchPointerEvents() {
     // Layout first, so hits and handlers see every rectangle where it is this frame.
-    for (UIRect* rect : FindObjectsOfType<UIRect>()) rect->Refresh();
+    for (UIRect* rect : FindObjectsOfType<UIRect>())
+        rect->Refresh();
     PointerFeed* feed = Engine::Current().FindModule<PointerFeed>();
     if (!feed) return;
     // A copy: a handler may push samples meanwhile; only those read before the dispatch are dispatched.
     std::vector<PointerSample> samples = feed->Samples();
-    for (const PointerSample& sample : samples) Process(sample);
+    for (const PointerSample& sample : samples)
+        Process(sample);
 }
 
 void EventSystem::Process(const PointerSample& sample) {
@@ -130,12 +135,15 @@ void EventSystem::Press(Pointer& pointer, int32_t pointerId) {
     pointer.drag = FindHandler<IDragHandler>(hit);
     pointer.endDrag = FindHandler<IEndDragHandler>(hit);
     pointer.clickEligible = static_cast<bool>(pointer.click);
-    Deliver(pointer.down, &IPointerDownHandler::OnPointerDown, EventData(pointer, pointerId, hit), "OnPointerDown");
+    Deliver(pointer.down, &IPointerDownHandler::OnPointerDown, EventData(pointer, pointerId, hit),
+            "OnPointerDown");
 }
 
 void EventSystem::Move(Pointer& pointer, int32_t pointerId) {
     if (!pointer.dragging) {
-        const Ref<Component>& dragger = pointer.drag ? pointer.drag : pointer.beginDrag ? pointer.beginDrag : pointer.endDrag;
+        const Ref<Component>& dragger = pointer.drag        ? pointer.drag
+                                        : pointer.beginDrag ? pointer.beginDrag
+                                                            : pointer.endDrag;
         if (!dragger || math::Distance(pointer.position, pointer.pressPosition) < dragThreshold) return;
         pointer.dragging = true;
         Component* click = pointer.click.get();
@@ -143,7 +151,8 @@ void EventSystem::Move(Pointer& pointer, int32_t pointerId) {
         Deliver(pointer.beginDrag, &IBeginDragHandler::OnBeginDrag,
                 EventData(pointer, pointerId, Raycast(pointer.position)), "OnBeginDrag");
     }
-    Deliver(pointer.drag, &IDragHandler::OnDrag, EventData(pointer, pointerId, Raycast(pointer.position)), "OnDrag");
+    Deliver(pointer.drag, &IDragHandler::OnDrag, EventData(pointer, pointerId, Raycast(pointer.position)),
+            "OnDrag");
     pointer.lastEventPosition = pointer.position;
 }
 

@@ -8,9 +8,13 @@
 
 namespace tumble {
 
-UIRect* Graphic::GetRect() const { return GetComponent<UIRect>(); }
+UIRect* Graphic::GetRect() const {
+    return GetComponent<UIRect>();
+}
 
-Canvas* Graphic::EnclosingCanvas() const { return Canvas::Of(Node()); }
+Canvas* Graphic::EnclosingCanvas() const {
+    return Canvas::Of(Node());
+}
 
 bool Graphic::IsHitBy(Vector2 screenPoint) const {
     if (!raycastTarget || !IsActiveAndEnabled()) return false;

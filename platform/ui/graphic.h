@@ -16,8 +16,8 @@ public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 
-    UIRect* GetRect() const;           // the node's UIRect, if any
-    Canvas* EnclosingCanvas() const;   // the nearest enclosing canvas
+    UIRect* GetRect() const;          // the node's UIRect, if any
+    Canvas* EnclosingCanvas() const;  // the nearest enclosing canvas
 
     // Whether a pointer at this screen point hits this graphic: a raycast target, active and enabled, on a
     // shown canvas, not let through by an AlphaGroup, and the point inside its rectangle.

@@ -12,7 +12,7 @@ class SceneNode;
 
 // What a pointer handler is told about one pointer event. Positions are screen pixels from the bottom left.
 struct PointerEventData {
-    int32_t pointerId = 0;         // -1 the mouse, 0.. fingers
+    int32_t pointerId = 0;  // -1 the mouse, 0.. fingers
     Vector2 position{0, 0};
     Vector2 delta{0, 0};           // the pointer's movement since the previous event of this pointer
     Vector2 pressPosition{0, 0};   // where the current press began

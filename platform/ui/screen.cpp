@@ -36,8 +36,8 @@ int32_t Screen::Height() {
 
 void Screen::SetSize(int32_t width, int32_t height) {
     if (width < 1 || height < 1) {
-        Log::Error(fmt::format("A screen of {}x{} pixels is not possible; it stays {}x{}", width, height, Width(),
-                               Height()));
+        Log::Error(fmt::format("A screen of {}x{} pixels is not possible; it stays {}x{}", width, height,
+                               Width(), Height()));
         return;
     }
     ScreenSize& size = Engine::Current().Module<ScreenSize>();

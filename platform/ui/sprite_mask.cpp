@@ -6,15 +6,14 @@
 namespace tumble {
 
 TUMBLE_REGISTER(SpriteMask) {
-    t.Base<Component>()
+    t.Base<Renderer>()
         .Field("sprite", &SpriteMask::sprite)
         .Field("alphaCutoff", &SpriteMask::alphaCutoff)
         .Field("isCustomRangeActive", &SpriteMask::isCustomRangeActive)
         .Field("frontSortingLayer", &SpriteMask::frontSortingLayer)
         .Field("frontSortingOrder", &SpriteMask::frontSortingOrder)
         .Field("backSortingLayer", &SpriteMask::backSortingLayer)
-        .Field("backSortingOrder", &SpriteMask::backSortingOrder)
-        .Field("material", &SpriteMask::material);
+        .Field("backSortingOrder", &SpriteMask::backSortingOrder);
 }
 
 }  // namespace tumble

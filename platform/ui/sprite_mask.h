@@ -4,16 +4,16 @@
 #include <string>
 
 #include "platform/core/ref.h"
-#include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
-#include "platform/scene/component.h"
 
 namespace tumble {
 
 // Masks sprites with the shape of a sprite: where the mask sprite's alpha is above alphaCutoff. With a
 // custom range it masks only renderers sorted between the back (exclusive) and front (inclusive) sorting
-// layer and order. Nothing is drawn headless; the settings are what the game sets and reads.
-class SpriteMask : public Component {
+// layer and order. It draws with its material like any Renderer (the stencil settings live there); nothing
+// is drawn headless, the settings are what the game sets and reads.
+class SpriteMask : public Renderer {
 public:
     Ref<Sprite> sprite;
     float alphaCutoff = 0.5f;
@@ -22,7 +22,6 @@ public:
     int32_t frontSortingOrder = 0;
     std::string backSortingLayer = "Default";
     int32_t backSortingOrder = 0;
-    Ref<Material> material;
 };
 
 }  // namespace tumble

@@ -4,6 +4,8 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(Text) { t.Base<Graphic>().Field("text", &Text::text); }
+TUMBLE_REGISTER(Text) {
+    t.Base<Graphic>().Field("text", &Text::text);
+}
 
 }  // namespace tumble

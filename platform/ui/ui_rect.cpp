@@ -22,7 +22,9 @@ struct UIRectAccess {
 
 namespace {
 
-Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+Vector2 XY(Vector3 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
@@ -73,16 +75,18 @@ void UIRect::UpdateDriven() const {
         const SceneNode& eye = camera->Node();
         rotation = eye.Rotation();
         position = eye.Position() + rotation * Vector3(0, 0, canvas.planeDistance);
-        float worldPerPixel = camera->orthographic
-                                  ? 2 * camera->orthographicSize / height
-                                  : 2 * canvas.planeDistance * std::tan(camera->fieldOfView * 0.5f * math::kDeg2Rad) / height;
+        float worldPerPixel =
+            camera->orthographic
+                ? 2 * camera->orthographicSize / height
+                : 2 * canvas.planeDistance * std::tan(camera->fieldOfView * 0.5f * math::kDeg2Rad) / height;
         worldPerUnit = worldPerPixel * scale;
     }
     if (node.Position() != position) node.SetPosition(position);
     if (node.Rotation() != rotation) node.SetRotation(rotation);
     Vector3 parentScale = node.Parent() ? node.Parent()->LossyScale() : Vector3(1, 1, 1);
     Vector3 local;
-    for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0 ? worldPerUnit / parentScale[i] : worldPerUnit;
+    for (int i = 0; i < 3; ++i)
+        local[i] = parentScale[i] != 0 ? worldPerUnit / parentScale[i] : worldPerUnit;
     if (node.LocalScale() != local) node.SetLocalScale(local);
     anchoredPosition_ = XY(node.LocalPosition());
     applied_ = anchoredPosition_;
@@ -120,7 +124,8 @@ void UIRect::Refresh() const {
     std::vector<const UIRect*> chain;
     for (const SceneNode* node = &Node(); node; node = node->Parent())
         if (const UIRect* rect = node->GetComponent<UIRect>()) chain.push_back(rect);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->UpdateSelf();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->UpdateSelf();
 }
 
 void UIRect::OnCreate() {
@@ -130,7 +135,8 @@ void UIRect::OnCreate() {
 
 bool UIRect::RefuseDrivenChange(const char* what) const {
     if (!IsDrivenByCanvas()) return false;
-    Log::Warning(fmt::format("{} has its {} set by its canvas; the change is ignored", Node().Name(), what), this);
+    Log::Warning(fmt::format("{} has its {} set by its canvas; the change is ignored", Node().Name(), what),
+                 this);
     return true;
 }
 
@@ -243,7 +249,9 @@ UIRect* UIRect::ParentRect() const {
     return parent ? parent->GetComponent<UIRect>() : nullptr;
 }
 
-Canvas* UIRect::EnclosingCanvas() const { return Canvas::Of(Node()); }
+Canvas* UIRect::EnclosingCanvas() const {
+    return Canvas::Of(Node());
+}
 
 bool UIRect::ScreenPointToWorldPointInRectangle(const UIRect& rect, Vector2 screenPoint, const Camera* camera,
                                                 Vector3& worldPoint) {
@@ -270,7 +278,8 @@ bool UIRect::ScreenPointToLocalPointInRectangle(const UIRect& rect, Vector2 scre
 
 bool UIRect::RectangleContainsScreenPoint(const UIRect& rect, Vector2 screenPoint, const Camera* camera) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) && rect.Rect().Contains(local);
+    return ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local) &&
+           rect.Rect().Contains(local);
 }
 
 Vector2 UIRect::WorldToScreenPoint(const Camera* camera, Vector3 worldPoint) {
@@ -311,6 +320,8 @@ void detail::UIRectAccess::Describe(TypeBuilder<UIRect>& t) {
     t.Info().fields.push_back(std::move(anchored));
 }
 
-TUMBLE_REGISTER(UIRect) { detail::UIRectAccess::Describe(t); }
+TUMBLE_REGISTER(UIRect) {
+    detail::UIRectAccess::Describe(t);
+}
 
 }  // namespace tumble

@@ -73,11 +73,11 @@ public:
     // the one the rectangle's canvas is seen through; null for a screen-overlay canvas, whose world positions
     // are screen pixels. False when the view ray misses the plane (parallel to it, or the plane behind the
     // camera).
-    static bool ScreenPointToLocalPointInRectangle(const UIRect& rect, Vector2 screenPoint, const Camera* camera,
-                                                   Vector2& localPoint);
+    static bool ScreenPointToLocalPointInRectangle(const UIRect& rect, Vector2 screenPoint,
+                                                   const Camera* camera, Vector2& localPoint);
     // The same point in world space.
-    static bool ScreenPointToWorldPointInRectangle(const UIRect& rect, Vector2 screenPoint, const Camera* camera,
-                                                   Vector3& worldPoint);
+    static bool ScreenPointToWorldPointInRectangle(const UIRect& rect, Vector2 screenPoint,
+                                                   const Camera* camera, Vector3& worldPoint);
     static bool RectangleContainsScreenPoint(const UIRect& rect, Vector2 screenPoint, const Camera* camera);
     // The screen point of a world position: through the camera, or x and y as they are without one.
     static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
@@ -105,8 +105,8 @@ private:
     ParentArea Parent() const;
     Vector2 AnchorPoint() const;  // where the pivot sits, in the parent's local space, at anchored (0, 0)
     Vector2 OwnSize() const;
-    void UpdateDriven() const;    // a root screen-space canvas sets the fields and places the node
-    void UpdateSelf() const;      // reconciles this node's local x, y
+    void UpdateDriven() const;  // a root screen-space canvas sets the fields and places the node
+    void UpdateSelf() const;    // reconciles this node's local x, y
     bool RefuseDrivenChange(const char* what) const;
 
     Vector2 anchorMin_{0.5f, 0.5f};
@@ -115,7 +115,7 @@ private:
     Vector2 sizeDelta_{100, 100};
     mutable Vector2 anchoredPosition_{0, 0};
     mutable Placement placement_ = Placement::FromNode;
-    mutable Vector2 applied_{0, 0};  // the node's local x, y as last written or taken over
+    mutable Vector2 applied_{0, 0};         // the node's local x, y as last written or taken over
     mutable Ref<SceneNode> appliedParent_;  // the parent those were relative to
     mutable bool parentKnown_ = false;
 };

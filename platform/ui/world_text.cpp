@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/registration.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/scene_node.h"
 
 namespace tumble {
@@ -35,22 +37,43 @@ TextBounds WorldText::Bounds() const {
     return {node.TransformPoint(local.center), local.size * scale};
 }
 
-Material* WorldText::OwnFontMaterial() {
-    if (Material* own = own_.get(); own && fontMaterial.get() == own) return own;
-    Material* shared = fontMaterial.get();
-    Material* copy = shared ? shared->Copy() : Material::Create("Text/Default");
-    own_.Reset(copy);
-    fontMaterial.Reset(copy);
-    return copy;
+void WorldText::OnCreate() {
+    Component::OnCreate();
+    GetRenderer();
+}
+
+MeshRenderer& WorldText::GetRenderer() {
+    if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) return *renderer;
+    return *Node().AddComponent<MeshRenderer>();
+}
+
+int32_t WorldText::SortingOrder() {
+    return GetRenderer().sortingOrder;
+}
+
+void WorldText::SetSortingOrder(int32_t order) {
+    GetRenderer().sortingOrder = order;
+}
+
+Material* WorldText::FontSharedMaterial() {
+    return GetRenderer().SharedMaterial();
+}
+
+Material* WorldText::FontMaterial() {
+    MeshRenderer& renderer = GetRenderer();
+    if (!renderer.SharedMaterial()) renderer.SetMaterial(Material::Create("Text/Default"));
+    return renderer.GetMaterial();
+}
+
+void WorldText::SetFontMaterial(Material* material) {
+    GetRenderer().SetMaterial(material);
 }
 
 TUMBLE_REGISTER(WorldText) {
     t.Base<Component>()
         .Field("text", &WorldText::text)
         .Field("fontSize", &WorldText::fontSize)
-        .Field("color", &WorldText::color)
-        .Field("fontMaterial", &WorldText::fontMaterial)
-        .Field("sortingOrder", &WorldText::sortingOrder);
+        .Field("color", &WorldText::color);
 }
 
 }  // namespace tumble

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "platform/core/ref.h"
 #include "platform/math/math.h"
-#include "platform/render/material.h"
 #include "platform/scene/component.h"
 
 namespace tumble {
+
+class Material;
+class MeshRenderer;
 
 // An axis-aligned box: its centre and its full size.
 struct TextBounds {
@@ -20,8 +20,9 @@ struct TextBounds {
     Vector3 Max() const { return center + Extents(); }
 };
 
-// Text placed in the world (not on a canvas), centred on its node, drawn with a font material at a sorting
-// order like any renderer.
+// Text placed in the world (not on a canvas), centred on its node. It is drawn by the MeshRenderer on its
+// node: the renderer's material is the font material and its sorting order is the text's. Creation adds a
+// MeshRenderer when the node has none.
 //
 // Headless metric: a line is fontSize * kLineHeightPerFontSize world units high and every character (a UTF-8
 // code point) advances kAdvancePerLineHeight of a line's height; lines are split at '\n'. The local bounds
@@ -34,19 +35,25 @@ public:
     std::string text;
     float fontSize = 36;
     Color color{1, 1, 1, 1};
-    Ref<Material> fontMaterial;  // the material it draws with; loaded materials are shared
-    int32_t sortingOrder = 0;
 
     TextBounds LocalBounds() const;  // in the node's local space
     TextBounds Bounds() const;       // in the world: centred on the node, scaled by its lossy scale
 
-    // This text's own copy of its font material, made on first use (fontMaterial then names the copy), so
-    // that changing its properties leaves the shared one alone. Without a font material it makes a fresh
-    // one for the shader "Text/Default".
-    Material* OwnFontMaterial();
+    // The node's MeshRenderer, added if it has none yet.
+    MeshRenderer& GetRenderer();
+    int32_t SortingOrder();
+    void SetSortingOrder(int32_t order);
 
-private:
-    Ref<Material> own_;
+    // The material shared with other texts (the renderer's), or null.
+    Material* FontSharedMaterial();
+    // This text's own font material: a copy of the shared one made on first use (see Renderer), so that
+    // changing it leaves other texts alone; without a shared one, a fresh material for "Text/Default".
+    Material* FontMaterial();
+    // Draws with `material` as the text's own (no copy is made).
+    void SetFontMaterial(Material* material);
+
+protected:
+    void OnCreate() override;
 };
 
 }  // namespace tumble

@@ -33,6 +33,14 @@ public:
     void Count(int32_t n) { Calls().push_back(label + ".Count " + std::to_string(n)); }
     void Speed(float f) { Calls().push_back(label + ".Speed " + std::to_string(f)); }
     void Say(std::string text) { Calls().push_back(label + ".Say " + text); }
+    void Jump(std::string state) {
+        Calls().push_back(label + ".Jump " + state);
+        GetComponent<Animator>()->Play(state);
+    }
+    void Vanish() {
+        Calls().push_back(label + ".Vanish");
+        DestroyImmediate(&Node());
+    }
 };
 
 // A stage with one node carrying an Animator, controllers and clips registered in memory, and the log.

@@ -10,6 +10,7 @@
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/serialization/json_utility.h"
 
 namespace tumble {
 namespace {
@@ -138,6 +139,25 @@ TEST(AnimatorControllerLookups, StatesAndParametersAreFoundByNameAndHash) {
     EXPECT_TRUE(c->FindParameter("Open")->DefaultBool());
     EXPECT_EQ(c->FindParameter("N")->DefaultInt(), -2);
     EXPECT_EQ(c->FindParameter("Closed"), nullptr);
+}
+
+}  // namespace
+}  // namespace tumble
+
+namespace tumble {
+namespace {
+
+TEST(AnimatorControllerWriting, AStateWritesItsBehavioursWithTheirClassAndFields) {
+    Engine engine;
+    engine.Resources().RegisterSource(
+        "Anim/Written", {{"type", "AnimatorController"},
+                         {"states", {{{"name", "Open"}, {"loop", true},
+                                      {"behaviours", {{{"type", "AnimTestRecorder"}, {"label", "door"}}}}}}}});
+    auto* c = Resources::Load<AnimatorController>("Anim/Written");
+    ASSERT_NE(c, nullptr);
+    Json written = Json::parse(JsonUtility::ToJson(c->states[0]));
+    EXPECT_EQ(written["name"], "Open");
+    EXPECT_EQ(written["behaviours"], Json::parse(R"([{"type": "AnimTestRecorder", "label": "door"}])"));
 }
 
 }  // namespace

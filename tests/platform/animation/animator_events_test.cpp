@@ -23,7 +23,9 @@ TUMBLE_REGISTER(AnimTestReceiver) {
         .Method("Phase", &AnimTestReceiver::Phase)
         .Method("Count", &AnimTestReceiver::Count)
         .Method("Speed", &AnimTestReceiver::Speed)
-        .Method("Say", &AnimTestReceiver::Say);
+        .Method("Say", &AnimTestReceiver::Say)
+        .Method("Jump", &AnimTestReceiver::Jump)
+        .Method("Vanish", &AnimTestReceiver::Vanish);
 }
 TUMBLE_REGISTER(AnimTestThrower) { t.Base<Component>().Method("Ping", &AnimTestThrower::Ping); }
 
@@ -82,6 +84,31 @@ TEST_F(AnimatorEvents, EventsFireInTimeOrderOncePerPassOfALoop) {
     Time::SetTimeScale(4);
     Frames(1, 0.25f);  // a long frame covers two passes: each event twice, in order
     EXPECT_EQ(Calls(), (V{"r.Count 1", "r.Count 2", "r.Count 1", "r.Count 2"}));
+}
+
+TEST_F(AnimatorEvents, AnEventThatPlaysAnotherStateEndsTheUpdate) {
+    node->AddComponent<AnimTestReceiver>()->label = "a";
+    node->AddComponent<AnimTestReceiver>()->label = "b";
+    Clip("Clips/Hop", {{"length", 0.5}, {"events", {Event(0, "Jump", "Land"), Event(0, "Ping")}}});
+    Clip("Clips/Land", {{"length", 0.5}, {"events", {Event(0, "Count", 1)}}});
+    Use("Anim/Hop", {{"states", {{{"name", "Hop"}, {"clip", {{"asset", "Clips/Hop"}}}},
+                                 {{"name", "Land"}, {"clip", {{"asset", "Clips/Land"}}}}}}});
+    Frames(1, 0.125f);
+    // The event that changed the state still reaches all its receivers; the clip's later events are skipped.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Jump Land", "b.Jump Land"}));
+    EXPECT_EQ(Current(), "Land");
+    Frames(1, 0.125f);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Jump Land", "b.Jump Land", "a.Count 1", "b.Count 1"}));
+}
+
+TEST_F(AnimatorEvents, AnEventThatDestroysTheAnimatorsNodeAtOnceEndsEverythingSafely) {
+    node->AddComponent<AnimTestReceiver>()->label = "a";
+    node->AddComponent<AnimTestReceiver>()->label = "b";
+    Ref<Animator> alive(animator);
+    PlayOnce({Event(0, "Vanish"), Event(0, "Ping")});
+    Frames(2, 0.125f);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Vanish"}));
 }
 
 TEST_F(AnimatorEvents, AMethodNoComponentHasIsWarnedOncePerAnimator) {

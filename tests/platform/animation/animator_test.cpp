@@ -39,6 +39,42 @@ public:
     void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override { animator.SetEnabled(false); }
 };
 
+// Deactivates the animator's node on entering (a window that finished closing hides itself).
+class AnimTestHideOnEnter : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+        Calls().push_back("hide");
+        animator.Node().SetActive(false);
+    }
+};
+
+// Replaces the animator's controller on entering, then still touches its own state.
+class AnimTestSwapOnEnter : public StateMachineBehaviour {
+public:
+    Ref<AnimatorController> controller;
+    int32_t entries = 0;
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+        animator.SetController(controller.get());
+        ++entries;
+        Calls().push_back("swapped " + std::to_string(entries));
+    }
+};
+
+TUMBLE_REGISTER(AnimTestSwapOnEnter) {
+    t.Base<StateMachineBehaviour>().Field("controller", &AnimTestSwapOnEnter::controller);
+}
+// Enables another animator on entering.
+class AnimTestEnableOther : public StateMachineBehaviour {
+public:
+    static inline Ref<Animator> target;
+    void OnStateEnter(Animator&, const AnimatorStateInfo&) override {
+        Calls().push_back("enable");
+        if (Animator* a = target.get()) a->SetEnabled(true);
+    }
+};
+
+TUMBLE_REGISTER(AnimTestEnableOther) { t.Base<StateMachineBehaviour>(); }
+TUMBLE_REGISTER(AnimTestHideOnEnter) { t.Base<StateMachineBehaviour>(); }
 TUMBLE_REGISTER(AnimTestRecorder) { t.Base<StateMachineBehaviour>().Field("label", &AnimTestRecorder::label); }
 TUMBLE_REGISTER(AnimTestPlayOnEnter) { t.Base<StateMachineBehaviour>().Field("state", &AnimTestPlayOnEnter::state); }
 TUMBLE_REGISTER(AnimTestDisableOnEnter) { t.Base<StateMachineBehaviour>(); }
@@ -127,6 +163,47 @@ TEST_F(AnimatorStates, AutomaticExitsChainFromStateToState) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Enter A", "a.Exit A", "b.Enter B", "b.Exit B", "c.Enter C"}));
 }
 
+TEST_F(AnimatorStates, AWindowOpensAndClosesThroughTimedStatesAndHidesOnEnteringTheClosedState) {
+    Use("Anim/Window",
+        {{"defaultState", "Empty"},
+         {"states",
+          {State("Empty", {{"loop", true}, {"behaviours", Recorder("empty")}}),
+           State("OnShow", {{"length", 0.25}, {"next", "Opened"}, {"behaviours", Recorder("show")}}),
+           State("Opened", {{"loop", true}, {"behaviours", Recorder("open")}}),
+           State("OnHide", {{"length", 0.25}, {"next", "Closed"}}),
+           State("Closed", {{"loop", true}, {"behaviours", Json::array({{{"type", "AnimTestHideOnEnter"}}})}})}}});
+    // The window asks for its opening animation when it is shown, and once more from inside (re-entrancy).
+    auto* window = node->AddComponent<Probe>("window");
+    window->onEnable = [&](Probe&) {
+        animator->Play("OnShow");
+        animator->Play("OnShow");
+    };
+    node->SetActive(false);
+    node->SetActive(true);
+    EXPECT_TRUE(animator->IsCurrentState("OnShow"));
+    Calls().clear();
+    std::vector<std::string> states;
+    for (int i = 0; i < 4; ++i) {
+        Frames(1, 0.125f);
+        states.push_back(Current());
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"OnShow", "Opened", "Opened", "Opened"}));
+
+    animator->Play("OnHide");
+    Frames(2, 0.125f);
+    EXPECT_TRUE(node->ActiveSelf()) << "hiding ends only on entering the closed state";
+    Frames(1, 0.125f);
+    EXPECT_FALSE(node->ActiveSelf());
+
+    node->SetActive(true);  // shown again: the opening plays from its start
+    Frames(1, 0.125f);
+    std::vector<std::string> hooks;
+    for (const std::string& c : Calls())
+        if (c.rfind("window.", 0) != 0) hooks.push_back(c);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"show.Enter OnShow", "show.Exit OnShow", "open.Enter Opened",
+                                               "open.Exit Opened", "hide", "show.Enter OnShow"}));
+}
+
 TEST_F(AnimatorStates, AStateTakesItsLengthFromItsClipAndItsSpeed) {
     Clip("Clips/Half", {{"length", 0.5}});
     Use("Anim/Clip", {{"states", {State("Swing", {{"clip", {{"asset", "Clips/Half"}}}, {"speed", 2}, {"next", "Idle"}}),
@@ -161,6 +238,16 @@ TEST_F(AnimatorStates, ABehaviourThatPlaysOnEntryLeadsOnAtTheNextUpdate) {
     Frames(1);
     // Start was entered (its first behaviour ran), so it is left: each of its behaviours hears the exit.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"s.Exit Start", "e.Enter End"}));
+}
+
+TEST_F(AnimatorStates, ABehaviourMayReplaceTheControllerThatHoldsIt) {
+    Controller("Anim/Next", {{"states", {State("Calm", {{"loop", true}, {"behaviours", Recorder("calm")}})}}});
+    Use("Anim/First", {{"states", {State("Start", {{"loop", true},
+                                                   {"behaviours", Json::array({{{"type", "AnimTestSwapOnEnter"},
+                                                                                {"controller", {{"asset", "Anim/Next"}}}}})}})}}});
+    Frames(2);
+    EXPECT_EQ(animator->Controller(), Resources::Load<AnimatorController>("Anim/Next"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"swapped 1", "calm.Enter Calm"}));
 }
 
 TEST_F(AnimatorStates, EachAnimatorPlaysItsOwnCopiesOfTheBehaviours) {
@@ -397,6 +484,31 @@ TEST_F(AnimatorActivity, ADisabledAnimatorStandsStillAndGoesOnWhereItStopped) {
     EXPECT_TRUE(animator->GetBool("Active"));
     // Played before the first update: the default state was never entered, so it is never left either.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"atk.Enter Attack"}));
+}
+
+TEST_F(AnimatorActivity, AnimatorsUpdateInTheOrderTheyWereEnabledAndOneEnabledDuringTheStepWaits) {
+    AnimatorController* c = Controller("Anim/Rec", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("first")}})}}});
+    AnimatorController* d = Controller("Anim/Rec2", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("second")}})}}});
+    AnimatorController* e = Controller("Anim/Rec3", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("late")}})}}});
+    animator->SetController(d);
+    animator->SetEnabled(false);
+    Animator* earlier = SceneNode::Create("Earlier")->AddComponent<Animator>();
+    earlier->SetController(c);
+    animator->SetEnabled(true);  // made first, enabled second
+    Animator* late = SceneNode::Create("Late")->AddComponent<Animator>();
+    late->SetController(e);
+    late->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"first.Enter Idle", "second.Enter Idle"}));
+    // Enabled from inside the animation step (by an entry behaviour): it starts in the next frame's step.
+    Use("Anim/Enable", {{"states", {State("Go", {{"loop", true}, {"behaviours", Json::array({{{"type", "AnimTestEnableOther"}}})}})}}});
+    Calls().clear();
+    AnimTestEnableOther::target = late;
+    Frames(1);
+    EXPECT_TRUE(late->Enabled());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"enable"}));
+    Frames(1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"enable", "late.Enter Idle"}));
 }
 
 TEST_F(AnimatorActivity, ABehaviourThatDisablesTheAnimatorStopsItInThatUpdate) {

@@ -47,14 +47,35 @@ TEST(Camera, WorldPointsProjectToScreenPixelsWithTheirDepth) {
         {"straight ahead", {0, 0, 0}, {0, 0, 0}, false, 90, {0, 0, 10}, {640, 360, 10}},
         {"top edge at 45 degrees up", {0, 0, 0}, {0, 0, 0}, false, 90, {0, 10, 10}, {640, 720, 10}},
         {"bottom left corner", {0, 0, 0}, {0, 0, 0}, false, 90, {-10 * kAspect, -10, 10}, {0, 0, 10}},
-        {"twice as far, half as far from the centre", {0, 0, 0}, {0, 0, 0}, false, 90, {0, 10, 20},
+        {"twice as far, half as far from the centre",
+         {0, 0, 0},
+         {0, 0, 0},
+         false,
+         90,
+         {0, 10, 20},
          {640, 540, 20}},
-        {"behind the camera has a negative depth", {0, 0, 0}, {0, 0, 0}, false, 90, {0, 0, -4}, {640, 360, -4}},
+        {"behind the camera has a negative depth",
+         {0, 0, 0},
+         {0, 0, 0},
+         false,
+         90,
+         {0, 0, -4},
+         {640, 360, -4}},
         {"turned to +x, moved", {5, 0, 0}, {0, 90, 0}, false, 90, {15, 0, 0}, {640, 360, 10}},
-        {"turned to +x: world -z is its right", {5, 0, 0}, {0, 90, 0}, false, 90, {15, 0, -10},
+        {"turned to +x: world -z is its right",
+         {5, 0, 0},
+         {0, 90, 0},
+         false,
+         90,
+         {15, 0, -10},
          {640 + 640 / kAspect, 360, 10}},
         {"orthographic top right", {0, 0, 0}, {0, 0, 0}, true, 5, {5 * kAspect, 5, 3}, {1280, 720, 3}},
-        {"orthographic ignores depth for placement", {0, 0, -10}, {0, 0, 0}, true, 5, {0, -2.5f, 90},
+        {"orthographic ignores depth for placement",
+         {0, 0, -10},
+         {0, 0, 0},
+         true,
+         5,
+         {0, -2.5f, 90},
          {640, 180, 100}},
     };
     for (const ProjectionCase& c : cases) {
@@ -86,7 +107,8 @@ TEST(Camera, ScreenPointsGoToTheWorldAndBackForAnyPose) {
             Vector3 world = camera->ScreenToWorldPoint(screen);
             ExpectNear(camera->WorldToScreenPoint(world), screen, 2e-3f);
             // The depth is the distance along the camera's forward axis.
-            EXPECT_NEAR(math::Dot(world - camera->Node().Position(), camera->Node().Forward()), screen.z, 1e-3f);
+            EXPECT_NEAR(math::Dot(world - camera->Node().Position(), camera->Node().Forward()), screen.z,
+                        1e-3f);
         }
     }
 }
@@ -100,7 +122,8 @@ TEST(Camera, RaysStartOnTheNearPlaneAndRunThroughTheScreenPoint) {
     Ray corner = camera->ScreenPointToRay(Vector2(1280, 720));
     ExpectNear(corner.direction, math::Normalized(Vector3(kAspect, 1, 1)));
     // The ray passes through every point that projects to its screen point.
-    ExpectNear(camera->WorldToScreenPoint(corner.GetPoint(25)), {1280, 720, math::Dot(corner.GetPoint(25) - Vector3(0, 1, 0), Vector3(0, 0, 1))});
+    ExpectNear(camera->WorldToScreenPoint(corner.GetPoint(25)),
+               {1280, 720, math::Dot(corner.GetPoint(25) - Vector3(0, 1, 0), Vector3(0, 0, 1))});
     EXPECT_NEAR(math::Magnitude(corner.direction), 1, 1e-6f);
 
     camera->orthographic = true;  // parallel rays along forward, from under the point

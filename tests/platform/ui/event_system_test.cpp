@@ -4,10 +4,11 @@
 #include <stdexcept>
 
 #include "platform/log/log.h"
+#include "platform/render/camera.h"
 #include "platform/ui/alpha_group.h"
 #include "platform/ui/button.h"
-#include "support/recorder.h"
 #include "platform/ui/ui_test_support.h"
+#include "support/recorder.h"
 
 namespace tumble {
 namespace {
@@ -68,13 +69,14 @@ TEST_F(PointerEvents, TheTopmostRaycastTargetUnderThePointerIsHit) {
          "under"},
         {"a nested canvas without override keeps its root's order",
          [](SceneNode& under, SceneNode&) { under.AddComponent<Canvas>()->sortingOrder = 500; }, "over"},
-        {"not a raycast target", [](SceneNode&, SceneNode& over) { over.GetComponent<Image>()->raycastTarget = false; },
-         "under"},
+        {"not a raycast target",
+         [](SceneNode&, SceneNode& over) { over.GetComponent<Image>()->raycastTarget = false; }, "under"},
         {"inactive", [](SceneNode&, SceneNode& over) { over.SetActive(false); }, "under"},
-        {"graphic disabled", [](SceneNode&, SceneNode& over) { over.GetComponent<Image>()->SetEnabled(false); },
-         "under"},
+        {"graphic disabled",
+         [](SceneNode&, SceneNode& over) { over.GetComponent<Image>()->SetEnabled(false); }, "under"},
         {"an alpha group letting raycasts through",
-         [](SceneNode&, SceneNode& over) { over.AddComponent<AlphaGroup>()->blocksRaycasts = false; }, "under"},
+         [](SceneNode&, SceneNode& over) { over.AddComponent<AlphaGroup>()->blocksRaycasts = false; },
+         "under"},
         {"an alpha group that is disabled",
          [](SceneNode&, SceneNode& over) {
              auto* group = over.AddComponent<AlphaGroup>();
@@ -82,7 +84,8 @@ TEST_F(PointerEvents, TheTopmostRaycastTargetUnderThePointerIsHit) {
              group->SetEnabled(false);
          },
          "over"},
-        {"its canvas disabled", [](SceneNode&, SceneNode& over) { Canvas::Of(over)->SetEnabled(false); }, "under"},
+        {"its canvas disabled", [](SceneNode&, SceneNode& over) { Canvas::Of(over)->SetEnabled(false); },
+         "under"},
         {"both hidden",
          [](SceneNode& under, SceneNode& over) {
              under.SetActive(false);
@@ -114,9 +117,9 @@ TEST_F(PointerEvents, SortingOrderDecidesWhichOverlappingTargetGetsTheFinger) {
     Release(0, {460, 300});
     Press(1, {150, 300});  // only the stick
     Release(1, {150, 300});
-    EXPECT_EQ(FrameEvents(), (Events{"Dialog down #0 (460, 300)", "Dialog up #0 (460, 300)",
-                                     "Dialog click #0 (460, 300)", "Stick down #1 (150, 300)",
-                                     "Stick up #1 (150, 300)", "Stick click #1 (150, 300)"}));
+    EXPECT_EQ(FrameEvents(),
+              (Events{"Dialog down #0 (460, 300)", "Dialog up #0 (460, 300)", "Dialog click #0 (460, 300)",
+                      "Stick down #1 (150, 300)", "Stick up #1 (150, 300)", "Stick click #1 (150, 300)"}));
     popup->Node().SetActive(false);
     Press(0, {460, 300});
     EXPECT_EQ(FrameEvents(), (Events{"LaterOnHud down #0 (460, 300)"}));
@@ -134,7 +137,8 @@ TEST_F(PointerEvents, EachEventGoesToTheHitNodeOrItsNearestAncestorThatHandlesIt
 
     Press(0, {640, 360});
     Release(0, {640, 360});
-    EXPECT_EQ(FrameEvents(), (Events{"Panel down #0 (640, 360)", "Panel up #0 (640, 360)", "Row click #0 (640, 360)"}));
+    EXPECT_EQ(FrameEvents(),
+              (Events{"Panel down #0 (640, 360)", "Panel up #0 (640, 360)", "Row click #0 (640, 360)"}));
 
     // A handler that is disabled is passed over for the next one up.
     panel->GetComponent<PressRecorder>()->SetEnabled(false);
@@ -170,8 +174,10 @@ TEST_F(PointerEvents, AClickNeedsTheReleaseOverTheSameTargetAndNoDragOfAnotherNo
         {"released elsewhere over the same target", false, {{0, {240, 230}, false}}, true},
         {"released over nothing", false, {{0, {900, 600}, false}}, false},
         {"released over another clickable", false, {{0, {600, 200}, false}}, false},
-        {"out and back in before the release", false,
-         {{0, {900, 600}, true}, {0, {200, 200}, true}, {0, {200, 200}, false}}, true},
+        {"out and back in before the release",
+         false,
+         {{0, {900, 600}, true}, {0, {200, 200}, true}, {0, {200, 200}, false}},
+         true},
         {"dragged by the panel below it", true, {{0, {200, 240}, true}, {0, {200, 200}, false}}, false},
         {"moved less than the drag threshold", true, {{0, {205, 205}, false}}, true},
     };
@@ -184,12 +190,15 @@ TEST_F(PointerEvents, AClickNeedsTheReleaseOverTheSameTargetAndNoDragOfAnotherNo
         MakeTarget("Button", *panel, {200, 200}, {100, 100})->AddComponent<ClickRecorder>();
         MakeTarget("Other", *panel, {600, 200}, {100, 100})->AddComponent<ClickRecorder>();
         Press(0, {200, 200});
-        for (const PointerSample& s : c.samples) feed->Push(s);
+        for (const PointerSample& s : c.samples)
+            feed->Push(s);
         Frame();
         bool clicked = false;
-        for (const std::string& line : PointerLog()) clicked = clicked || line.starts_with("Button click");
+        for (const std::string& line : PointerLog())
+            clicked = clicked || line.starts_with("Button click");
         EXPECT_EQ(clicked, c.clicks);
-        for (const std::string& line : PointerLog()) EXPECT_FALSE(line.starts_with("Other")) << line;
+        for (const std::string& line : PointerLog())
+            EXPECT_FALSE(line.starts_with("Other")) << line;
     }
 }
 
@@ -202,10 +211,12 @@ TEST_F(PointerEvents, SeveralFingersAreTrackedApartByTheirPointerIds) {
     EXPECT_EQ(FrameEvents(), (Events{"Left down #0 (200, 200)", "Right down #1 (1000, 200)"}));
     Move(0, {230, 200});  // both move; each drag has its own delta
     Move(1, {1000, 180});
-    EXPECT_EQ(FrameEvents(), (Events{"Left begin #0 (230, 200) d(30, 0)", "Left drag #0 (230, 200) d(30, 0)",
-                                     "Right begin #1 (1000, 180) d(0, -20)", "Right drag #1 (1000, 180) d(0, -20)"}));
+    EXPECT_EQ(FrameEvents(),
+              (Events{"Left begin #0 (230, 200) d(30, 0)", "Left drag #0 (230, 200) d(30, 0)",
+                      "Right begin #1 (1000, 180) d(0, -20)", "Right drag #1 (1000, 180) d(0, -20)"}));
     Release(1, {1000, 180});  // the second finger lifts first; the first stays held
-    EXPECT_EQ(FrameEvents(), (Events{"Right up #1 (1000, 180)", "Right click #1 (1000, 180)", "Right end #1 (1000, 180)"}));
+    EXPECT_EQ(FrameEvents(),
+              (Events{"Right up #1 (1000, 180)", "Right click #1 (1000, 180)", "Right end #1 (1000, 180)"}));
     EXPECT_TRUE(EventSystem::Current().IsPointerPressed(0));
     Press(-1, {1000, 200});  // the mouse is a pointer of its own
     Release(0, {230, 200});
@@ -220,11 +231,13 @@ TEST_F(PointerEvents, DragBeginsAtTheThresholdAndItsDeltasAddUpToTheMovement) {
     ASSERT_FLOAT_EQ(events.dragThreshold, 10);
     Press(0, {300, 300});
     Move(0, {306, 308});  // 10 px from the press exactly: the drag begins
-    EXPECT_EQ(FrameEvents(), (Events{"Stick begin #0 (306, 308) d(6, 8)", "Stick drag #0 (306, 308) d(6, 8)"}));
+    EXPECT_EQ(FrameEvents(),
+              (Events{"Stick begin #0 (306, 308) d(6, 8)", "Stick drag #0 (306, 308) d(6, 8)"}));
     Move(0, {310, 308});  // several moves in one frame: one drag each
     Move(0, {310, 300});
     Move(0, {310, 300});  // no movement: no drag
-    EXPECT_EQ(FrameEvents(), (Events{"Stick drag #0 (310, 308) d(4, 0)", "Stick drag #0 (310, 300) d(0, -8)"}));
+    EXPECT_EQ(FrameEvents(),
+              (Events{"Stick drag #0 (310, 308) d(4, 0)", "Stick drag #0 (310, 300) d(0, -8)"}));
     Release(0, {290, 300});  // the release's own movement is a drag first
     EXPECT_EQ(FrameEvents(), (Events{"Stick drag #0 (290, 300) d(-20, 0)", "Stick end #0 (290, 300)"}));
 
@@ -233,7 +246,8 @@ TEST_F(PointerEvents, DragBeginsAtTheThresholdAndItsDeltasAddUpToTheMovement) {
     Move(0, {306, 307.9f});
     EXPECT_EQ(FrameEvents(), Events{});
     Move(0, {300, 312});
-    EXPECT_EQ(FrameEvents(), (Events{"Stick begin #0 (300, 312) d(0, 12)", "Stick drag #0 (300, 312) d(0, 12)"}));
+    EXPECT_EQ(FrameEvents(),
+              (Events{"Stick begin #0 (300, 312) d(0, 12)", "Stick drag #0 (300, 312) d(0, 12)"}));
 
     events.dragThreshold = 0;  // any movement drags
     Release(0, {300, 312});
@@ -255,7 +269,8 @@ TEST_F(PointerEvents, AnObjectDisabledWhileHeldGetsNoUp) {
         {"parent deactivated", [](SceneNode& n) { n.Parent()->SetActive(false); }, {}},
         {"node destroyed", [](SceneNode& n) { Destroy(&n); }, {}},
         // Each component stands alone: the click handler beside it was not disabled.
-        {"up handler disabled", [](SceneNode& n) { n.GetComponent<PressRecorder>()->SetEnabled(false); },
+        {"up handler disabled",
+         [](SceneNode& n) { n.GetComponent<PressRecorder>()->SetEnabled(false); },
          {"Button click #0 (200, 200)"}},
         {"deactivated and active again before the release",
          [](SceneNode& n) {
@@ -320,7 +335,8 @@ TEST_F(PointerEvents, AButtonClicksOnlyWhileInteractable) {
     auto* button = node->AddComponent<Button>();
     int levelClicked = -1;
     int level = 3;
-    button->onClick.AddListener([&levelClicked, level] { levelClicked = level; });  // a closure, as level lists do
+    button->onClick.AddListener(
+        [&levelClicked, level] { levelClicked = level; });  // a closure, as level lists do
     auto tap = [&] {
         Press(0, {640, 360});
         Release(0, {640, 360});
@@ -336,7 +352,8 @@ TEST_F(PointerEvents, AButtonClicksOnlyWhileInteractable) {
     AlphaGroup* group = canvas->Node().AddComponent<AlphaGroup>();
     const Blocked blocked[] = {
         {"not interactable", [&] { button->interactable = false; }, [&] { button->interactable = true; }},
-        {"a group above not interactable", [&] { group->interactable = false; }, [&] { group->interactable = true; }},
+        {"a group above not interactable", [&] { group->interactable = false; },
+         [&] { group->interactable = true; }},
         {"button disabled", [&] { button->SetEnabled(false); }, [&] { button->SetEnabled(true); }},
     };
     for (const Blocked& b : blocked) {
@@ -349,6 +366,58 @@ TEST_F(PointerEvents, AButtonClicksOnlyWhileInteractable) {
         tap();
         EXPECT_EQ(levelClicked, 3);
     }
+}
+
+// Keeps what each event told it.
+class DataRecorder : public Component,
+                     public IPointerDownHandler,
+                     public IDragHandler,
+                     public IPointerUpHandler {
+public:
+    std::vector<PointerEventData> seen;
+    void OnPointerDown(const PointerEventData& e) override { seen.push_back(e); }
+    void OnDrag(const PointerEventData& e) override { seen.push_back(e); }
+    void OnPointerUp(const PointerEventData& e) override { seen.push_back(e); }
+};
+
+TEST_F(PointerEvents, EventDataCarriesThePressAndTheCameraToConvertPositionsWith) {
+    SceneNode* eye = SceneNode::Create("Eye");
+    eye->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Camera>();
+    Canvas* seen = MakeCanvas("Seen");
+    seen->renderMode = RenderMode::ScreenSpaceCamera;
+    seen->worldCamera = camera;
+    Canvas* overlay = MakeCanvas("Overlay", 1);
+    SceneNode* stick = SceneNode::Create("Stick", &seen->Node());
+    stick->AddComponent<UIRect>()->SetSize({200, 200});
+    stick->AddComponent<Image>();
+    auto* inCamera = stick->AddComponent<DataRecorder>();
+    auto* inOverlay =
+        MakeTarget("Pad", overlay->Node(), {100, 100}, {100, 100})->AddComponent<DataRecorder>();
+
+    Press(0, {640, 360});
+    Move(0, {660, 360});
+    Release(0, {600, 400});
+    Press(1, {100, 100});
+    Frame();
+    ASSERT_EQ(inCamera->seen.size(), 4u);  // down, drag, the release's drag, up
+    for (const PointerEventData& e : inCamera->seen) {
+        EXPECT_EQ(e.pressEventCamera.get(), camera);
+        EXPECT_EQ(e.pressPosition, Vector2(640, 360));
+        EXPECT_EQ(e.pressTarget.get(), stick);
+    }
+    EXPECT_FALSE(inCamera->seen[0].dragging);
+    EXPECT_TRUE(inCamera->seen[1].dragging);
+    EXPECT_EQ(inCamera->seen[3].currentTarget.get(), stick);  // released over it
+    Vector2 local;
+    ASSERT_TRUE(UIRect::ScreenPointToLocalPointInRectangle(*stick->GetComponent<UIRect>(),
+                                                           inCamera->seen[1].position,
+                                                           inCamera->seen[1].pressEventCamera.get(), local));
+    EXPECT_NEAR(local.x, 20, 1e-2f);
+    EXPECT_NEAR(local.y, 0, 1e-2f);
+    ASSERT_EQ(inOverlay->seen.size(), 1u);
+    EXPECT_EQ(inOverlay->seen[0].pressEventCamera.get(), nullptr);
+    EXPECT_EQ(inOverlay->seen[0].delta, Vector2(0, 0));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/content/resources.h"
 #include "platform/log/log.h"
 #include "platform/math/math.h"
 #include "platform/render/camera.h"
@@ -29,15 +30,56 @@ struct LayoutCase {
 
 TEST_F(Layout, AnchorsPivotAndAnchoredPositionPlaceTheRectangleInScreenPixels) {
     const LayoutCase cases[] = {
-        {"bottom left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {100, 50}, {20, 40}, {100, 50}},
-        {"top right corner, pivot at its own top right", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {100, 100}, {1275, 715},
-         {100, 100}, {1270, 710}, {100, 100}},
-        {"stretched over the whole canvas less a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40},
-         {640, 360}, {1260, 680}, {640, 360}, {620, 320}},
-        {"bottom centre", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {200, 80}, {640, 30}, {200, 80}, {640, 60},
+        {"bottom left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {10, 20},
+         {100, 50},
+         {20, 40},
+         {100, 50}},
+        {"top right corner, pivot at its own top right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-5, -5},
+         {100, 100},
+         {1275, 715},
+         {100, 100},
+         {1270, 710},
+         {100, 100}},
+        {"stretched over the whole canvas less a margin",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -40},
+         {640, 360},
+         {1260, 680},
+         {640, 360},
+         {620, 320}},
+        {"bottom centre",
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 30},
+         {200, 80},
+         {640, 30},
+         {200, 80},
+         {640, 60},
          {200, 80}},
-        {"a bar stretched along the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-100, 60}, {640, 710}, {1180, 60},
-         {640, 700}, {540, 60}},
+        {"a bar stretched along the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -10},
+         {-100, 60},
+         {640, 710},
+         {1180, 60},
+         {640, 700},
+         {540, 60}},
     };
     for (float scale : {1.0f, 2.0f}) {
         for (const LayoutCase& c : cases) {
@@ -90,22 +132,54 @@ struct ScalerCase {
 TEST_F(Layout, ACanvasScalerSetsTheScaleFactorFromTheScreen) {
     const ScalerCase cases[] = {
         {"constant pixel size", CanvasScaleMode::ConstantPixelSize, {1, 1}, ScreenMatchMode::Expand, 0, 1.5f},
-        {"reference equal to the screen", CanvasScaleMode::ScaleWithScreenSize, {1280, 720},
-         ScreenMatchMode::MatchWidthOrHeight, 0.3f, 1},
-        {"portrait reference matching the width", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::MatchWidthOrHeight, 0, 1280.0f / 720},
-        {"portrait reference matching the height", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::MatchWidthOrHeight, 1, 720.0f / 1280},
-        {"halfway is the geometric mean", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1},
-        {"match above one counts as one", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::MatchWidthOrHeight, 2, 720.0f / 1280},
-        {"expand keeps the whole reference visible", CanvasScaleMode::ScaleWithScreenSize, {720, 1280},
-         ScreenMatchMode::Expand, 0, 720.0f / 1280},
-        {"shrink covers the screen", CanvasScaleMode::ScaleWithScreenSize, {720, 1280}, ScreenMatchMode::Shrink, 0,
+        {"reference equal to the screen",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {1280, 720},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0.3f,
+         1},
+        {"portrait reference matching the width",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0,
          1280.0f / 720},
-        {"a reference side of zero counts as a ratio of one", CanvasScaleMode::ScaleWithScreenSize, {0, 360},
-         ScreenMatchMode::MatchWidthOrHeight, 0, 1},
+        {"portrait reference matching the height",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::MatchWidthOrHeight,
+         1,
+         720.0f / 1280},
+        {"halfway is the geometric mean",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0.5f,
+         1},
+        {"match above one counts as one",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::MatchWidthOrHeight,
+         2,
+         720.0f / 1280},
+        {"expand keeps the whole reference visible",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::Expand,
+         0,
+         720.0f / 1280},
+        {"shrink covers the screen",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {720, 1280},
+         ScreenMatchMode::Shrink,
+         0,
+         1280.0f / 720},
+        {"a reference side of zero counts as a ratio of one",
+         CanvasScaleMode::ScaleWithScreenSize,
+         {0, 360},
+         ScreenMatchMode::MatchWidthOrHeight,
+         0,
+         1},
     };
     for (const ScalerCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +219,7 @@ TEST_F(Layout, AScaledCanvasMapsScreenPixelsToCanvasUnitsBothWays) {
     box->SetPosition(Vector3(150, 150, 0));  // world positions are screen pixels
     Vector2 local;
     ASSERT_TRUE(UIRect::ScreenPointToLocalPointInRectangle(*box, {300, 225}, nullptr, local));
-    ExpectNear(local, {100, 50});  // 150 px right and 75 px up are 100 and 50 canvas units
+    ExpectNear(local, {100, 50});               // 150 px right and 75 px up are 100 and 50 canvas units
     EXPECT_FALSE(box->Rect().Contains(local));  // the top right corner is outside
     EXPECT_TRUE(UIRect::RectangleContainsScreenPoint(*box, {299, 224}, nullptr));
     EXPECT_FALSE(UIRect::RectangleContainsScreenPoint(*box, {149, 200}, nullptr));
@@ -170,7 +244,8 @@ TEST_F(Layout, ACanvasSeenThroughACameraConvertsThroughThatCamera) {
     Vector2 screen = UIRect::WorldToScreenPoint(camera, rect->Position());
     ExpectNear(screen, {740, 410}, 1e-2f);  // canvas units are pixels at scale 1
     Vector2 local;
-    ASSERT_TRUE(UIRect::ScreenPointToLocalPointInRectangle(*canvas->GetComponent<UIRect>(), {740, 410}, camera, local));
+    ASSERT_TRUE(UIRect::ScreenPointToLocalPointInRectangle(*canvas->GetComponent<UIRect>(), {740, 410},
+                                                           camera, local));
     ExpectNear(local, {100, 50}, 1e-2f);
     EXPECT_EQ(canvas->EventCamera(), camera);
     EXPECT_EQ(EventSystem::Current().Raycast({745, 415}), target);  // hits go through the camera too
@@ -222,6 +297,42 @@ TEST_F(Layout, PlacementSetOnTheNodeIsTakenOverByTheRectangle) {
     parent->SetSize({400, 100});
     ExpectNear(rect->AnchoredPosition(), anchored);
     ExpectNear(Vector2(rect->LocalPosition()), anchored + Vector2(-200, -50));
+}
+
+TEST_F(Layout, CopiesKeepTheirAnchoredPositionUnderANewParentAndMoveWhenPlacedAtAPosition) {
+    engine->Resources().RegisterSource("UI/Window", Json{{"node",
+                                                          {{"name", "Window"},
+                                                           {"components",
+                                                            {{{"type", "UIRect"},
+                                                              {"anchorMin", {0, 0}},
+                                                              {"anchorMax", {0, 0}},
+                                                              {"pivot", {0, 0}},
+                                                              {"anchoredPosition", {10, 20}},
+                                                              {"sizeDelta", {100, 50}}},
+                                                             {{"type", "Image"}}}}}}});
+    auto* window = Resources::Load<SceneNode>("UI/Window");
+    ASSERT_NE(window, nullptr);
+    Canvas* canvas = MakeCanvas("Canvas");
+    canvas->SetScaleFactor(2);
+
+    SceneNode* opened = Instantiate(*window, &canvas->Node());
+    UIRect* rect = opened->GetComponent<UIRect>();
+    ExpectNear(rect->AnchoredPosition(), {10, 20});
+    ExpectNear(Vector2(rect->Position()), {20, 40});
+    EXPECT_EQ(EventSystem::Current().Raycast({25, 45}), opened);
+
+    SceneNode* placed = Instantiate(*window, Vector3(300, 200, 0), Quaternion(1, 0, 0, 0), &canvas->Node());
+    ExpectNear(Vector2(placed->GetComponent<UIRect>()->Position()), {300, 200});
+    ExpectNear(placed->GetComponent<UIRect>()->AnchoredPosition(), {150, 100});
+
+    // A copy of a live element under another parent: anchored as its original, against the new parent.
+    UIRect* panel = SceneNode::Create("Panel", &canvas->Node())->AddComponent<UIRect>();
+    panel->SetSize({200, 100});
+    SceneNode* moved = Instantiate(*opened, &panel->Node());
+    ExpectNear(moved->GetComponent<UIRect>()->AnchoredPosition(), {10, 20});
+    ExpectNear(Vector2(moved->GetComponent<UIRect>()->Position()),
+               {640 + 2 * (-100 + 10), 360 + 2 * (-50 + 20)});
+    ExpectNear(Vector2(rect->Position()), {20, 40});  // the original stays
 }
 
 TEST_F(Layout, TheRectangleOfARootScreenCanvasRefusesChangesWithAWarning) {

@@ -27,11 +27,14 @@ inline std::vector<std::string>& PointerLog() {
     return log;
 }
 
-inline std::string Num(float v) { return std::abs(v - std::round(v)) < 1e-3f ? fmt::format("{}", std::lround(v)) : fmt::format("{:.2f}", v); }
+inline std::string Num(float v) {
+    return std::abs(v - std::round(v)) < 1e-3f ? fmt::format("{}", std::lround(v)) : fmt::format("{:.2f}", v);
+}
 
-inline void RecordPointer(const Component& c, const char* what, const PointerEventData& e, bool withDelta = false) {
-    std::string line = fmt::format("{} {} #{} ({}, {})", c.Node().Name(), what, e.pointerId, Num(e.position.x),
-                                   Num(e.position.y));
+inline void RecordPointer(const Component& c, const char* what, const PointerEventData& e,
+                          bool withDelta = false) {
+    std::string line = fmt::format("{} {} #{} ({}, {})", c.Node().Name(), what, e.pointerId,
+                                   Num(e.position.x), Num(e.position.y));
     if (withDelta) line += fmt::format(" d({}, {})", Num(e.delta.x), Num(e.delta.y));
     PointerLog().push_back(line);
 }
@@ -91,7 +94,8 @@ protected:
         return node;
     }
     // A target with every handler, so it records every event it gets.
-    static SceneNode* MakeRecordingTarget(const std::string& name, SceneNode& parent, Vector2 centre, Vector2 size) {
+    static SceneNode* MakeRecordingTarget(const std::string& name, SceneNode& parent, Vector2 centre,
+                                          Vector2 size) {
         SceneNode* node = MakeTarget(name, parent, centre, size);
         node->AddComponent<PressRecorder>();
         node->AddComponent<ClickRecorder>();

@@ -8,6 +8,7 @@
 #include "platform/content/resources.h"
 #include "platform/core/registration.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/alpha_group.h"
 #include "platform/ui/button.h"
@@ -29,7 +30,9 @@ public:
 };
 
 TUMBLE_REGISTER(MenuProbe) {
-    t.Base<Component>().Method("StartGame", &MenuProbe::StartGame).Method("PickLanguage", &MenuProbe::PickLanguage);
+    t.Base<Component>()
+        .Method("StartGame", &MenuProbe::StartGame)
+        .Method("PickLanguage", &MenuProbe::PickLanguage);
 }
 
 namespace {
@@ -121,29 +124,42 @@ TEST_F(Widgets, WorldTextBoundsFollowTheTextTheFontSizeAndTheNode) {
     EXPECT_EQ(text->Bounds().size, Vector3(0, 0, 0));
 }
 
-TEST_F(Widgets, WorldTextChangesItsOwnCopyOfTheFontMaterial) {
-    auto* text = SceneNode::Create("Sign")->AddComponent<WorldText>();
-    Material* shared = Material::Create("TextMeshPro/Distance Field");
-    shared->SetFloat("_Stencil", 0);
-    text->fontMaterial = shared;
-    auto* other = SceneNode::Create("Other")->AddComponent<WorldText>();
-    other->fontMaterial = shared;
+TEST_F(Widgets, WorldTextDrawsThroughTheMeshRendererOnItsNode) {
+    SceneNode* node = SceneNode::Create("Sign");
+    auto* text = node->AddComponent<WorldText>();
+    auto* renderer = node->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);  // added at creation
+    EXPECT_EQ(&text->GetRenderer(), renderer);
+    text->SetSortingOrder(1);
+    EXPECT_EQ(renderer->sortingOrder, 1);
 
-    Material* own = text->OwnFontMaterial();
+    Material* shared = Material::Create("Text/Distance Field");
+    shared->SetFloat("_Stencil", 0);
+    renderer->SetSharedMaterial(shared);
+    auto* other = SceneNode::Create("Other")->AddComponent<WorldText>();
+    other->GetRenderer().SetSharedMaterial(shared);
+    EXPECT_EQ(text->FontSharedMaterial(), shared);
+
+    Material* own = text->FontMaterial();
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own, shared);
-    EXPECT_EQ(own->shader, shared->shader);
+    EXPECT_EQ(own->shader, "Text/Distance Field");
     own->SetFloat("_Stencil", 1);
-    text->fontMaterial = own;  // written back, as a mask does
-    EXPECT_EQ(text->OwnFontMaterial(), own);  // made once
+    text->SetFontMaterial(own);            // written back, as a mask does
+    EXPECT_EQ(text->FontMaterial(), own);  // made once
+    EXPECT_EQ(renderer->SharedMaterial(), own);
     EXPECT_FLOAT_EQ(shared->GetFloat("_Stencil"), 0);
-    EXPECT_EQ(other->fontMaterial.get(), shared);
+    EXPECT_EQ(other->FontSharedMaterial(), shared);
 
-    auto* bare = SceneNode::Create("Bare")->AddComponent<WorldText>();
-    Material* fresh = bare->OwnFontMaterial();
+    // A node that already has a renderer keeps it; a text without a material gets a fresh one.
+    SceneNode* bare = SceneNode::Create("Bare");
+    auto* existing = bare->AddComponent<MeshRenderer>();
+    auto* plain = bare->AddComponent<WorldText>();
+    EXPECT_EQ(bare->GetComponents<MeshRenderer>().size(), 1u);
+    Material* fresh = plain->FontMaterial();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->shader, "Text/Default");
-    EXPECT_EQ(bare->fontMaterial.get(), fresh);
+    EXPECT_EQ(existing->SharedMaterial(), fresh);
 }
 
 TEST_F(Widgets, AnImageTakesItsSpritesPixelSize) {
@@ -162,34 +178,37 @@ TEST_F(Widgets, AnImageTakesItsSpritesPixelSize) {
 Json MenuScene(Json playClick) {
     Json image = {{"type", "Image"}, {"color", {1, 0, 0, 1}}};
     Json button = {{"type", "Button"}, {"onClick", std::move(playClick)}};
-    return Json{
-        {"nodes",
-         {{{"name", "Menu"},
-           {"id", "menu"},
-           {"components",
-            {{{"type", "Canvas"}, {"sortingOrder", 200}},
-             {{"type", "CanvasScaler"},
-              {"uiScaleMode", "ScaleWithScreenSize"},
-              {"referenceResolution", {640, 360}}},
-             {{"type", "MenuProbe"}, {"id", "probe"}}}},
-           {"children",
-            {{{"name", "Play"},
-              {"components",
-               {{{"type", "UIRect"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
-                 {"anchoredPosition", {10, 20}}, {"sizeDelta", {100, 40}}},
-                image,
-                button}}},
-             {{"name", "Language"},
-              {"components",
-               {{{"type", "UIRect"}},
-                {{"type", "Dropdown"},
-                 {"options", {{{"text", "English"}}, {{"text", "中文"}}}},
-                 {"onValueChanged", {{{"target", "#probe"}, {"method", "PickLanguage"}}}}}}}}}}}}}};
+    return Json{{"nodes",
+                 {{{"name", "Menu"},
+                   {"id", "menu"},
+                   {"components",
+                    {{{"type", "Canvas"}, {"sortingOrder", 200}},
+                     {{"type", "CanvasScaler"},
+                      {"uiScaleMode", "ScaleWithScreenSize"},
+                      {"referenceResolution", {640, 360}}},
+                     {{"type", "MenuProbe"}, {"id", "probe"}}}},
+                   {"children",
+                    {{{"name", "Play"},
+                      {"components",
+                       {{{"type", "UIRect"},
+                         {"anchorMin", {0, 0}},
+                         {"anchorMax", {0, 0}},
+                         {"pivot", {0, 0}},
+                         {"anchoredPosition", {10, 20}},
+                         {"sizeDelta", {100, 40}}},
+                        image,
+                        button}}},
+                     {{"name", "Language"},
+                      {"components",
+                       {{{"type", "UIRect"}},
+                        {{"type", "Dropdown"},
+                         {"options", {{{"text", "English"}}, {{"text", "中文"}}}},
+                         {"onValueChanged", {{{"target", "#probe"}, {"method", "PickLanguage"}}}}}}}}}}}}}};
 }
 
 TEST_F(Widgets, WidgetsLoadFromContentWithTheirWiredEvents) {
-    engine->Resources().RegisterSource(
-        "Scenes/Menu", MenuScene({{{"target", "#probe"}, {"method", "StartGame"}}}));
+    engine->Resources().RegisterSource("Scenes/Menu",
+                                       MenuScene({{{"target", "#probe"}, {"method", "StartGame"}}}));
     engine->LoadScene("Scenes/Menu");
     SceneNode* menu = engine->ActiveScene().Root(0);
     auto* probe = menu->GetComponent<MenuProbe>();
@@ -221,11 +240,14 @@ TEST_F(Widgets, BadWidgetContentNamesTheFileAndThePlace) {
     };
     const Bad cases[] = {
         {{{{"target", "#probe"}, {"method", "Jump"}}},
-         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick/0: 'Menu (MenuProbe)' has no method 'Jump'"},
+         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick/0: 'Menu (MenuProbe)' has no method "
+         "'Jump'"},
         {{{{"target", "#probe"}, {"method", "StartGame"}, {"when", 1}}},
-         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick/0/when: unknown member of a wired call"},
-        {"StartGame", "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick: expected an array of wired "
-                      "calls, found a string"},
+         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick/0/when: unknown member of a wired "
+         "call"},
+        {"StartGame",
+         "Scenes/Menu.json: at /nodes/0/children/0/components/2/onClick: expected an array of wired "
+         "calls, found a string"},
     };
     for (const Bad& c : cases) {
         NewEngine();
@@ -249,12 +271,12 @@ TEST_F(Widgets, ASpriteMaskKeepsItsSortingRangeAndMaterial) {
     mask->backSortingOrder = -1;
     Material* material = Material::Create("Sprites/Default");
     material->SetFloat("_StencilComp", 8);
-    mask->material = material;
+    mask->SetSharedMaterial(material);
     SceneNode* copy = Instantiate(mask->Node());
     auto* copied = copy->GetComponent<SpriteMask>();
     EXPECT_FLOAT_EQ(copied->alphaCutoff, 0.1f);
     EXPECT_EQ(copied->backSortingOrder, -1);
-    EXPECT_EQ(copied->material.get(), material);  // materials are shared, not copied
+    EXPECT_EQ(copied->SharedMaterial(), material);  // the copy draws with the same material
 }
 
 }  // namespace
