@@ -70,7 +70,8 @@ public:
     virtual std::vector<IUIGroup*> GetAllUIGroups() const = 0;
     virtual void GetAllUIGroups(std::vector<IUIGroup*>& results) const = 0;
     virtual bool AddUIGroup(std::string_view uiGroupName, IUIGroupHelper* uiGroupHelper) = 0;
-    virtual bool AddUIGroup(std::string_view uiGroupName, int32_t uiGroupDepth, IUIGroupHelper* uiGroupHelper) = 0;
+    virtual bool AddUIGroup(std::string_view uiGroupName, int32_t uiGroupDepth,
+                            IUIGroupHelper* uiGroupHelper) = 0;
 
     virtual bool HasUIWnd(int32_t serialId) const = 0;
     virtual bool HasUIWnd(std::string_view uiWndAssetName) const = 0;
@@ -87,7 +88,8 @@ public:
     virtual bool IsValidUIWnd(IUIWnd* uiWnd) const = 0;
 
     virtual int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName) = 0;
-    virtual int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName, int32_t priority) = 0;
+    virtual int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName,
+                              int32_t priority) = 0;
     virtual int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName,
                               bool pauseCoveredUIWnd) = 0;
     virtual int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName,

@@ -4,8 +4,12 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(InGameGroup) { t.Base<UIGroupEntity>(); }
+TUMBLE_REGISTER(InGameGroup) {
+    t.Base<UIGroupEntity>();
+}
 
-void InGameGroup::OnShow() { UIGroupEntity::OnShow(); }
+void InGameGroup::OnShow() {
+    UIGroupEntity::OnShow();
+}
 
 }  // namespace tumble

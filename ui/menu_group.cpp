@@ -4,8 +4,12 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(MenuGroup) { t.Base<UIGroupEntity>(); }
+TUMBLE_REGISTER(MenuGroup) {
+    t.Base<UIGroupEntity>();
+}
 
-void MenuGroup::OnShow() { UIGroupEntity::OnShow(); }
+void MenuGroup::OnShow() {
+    UIGroupEntity::OnShow();
+}
 
 }  // namespace tumble

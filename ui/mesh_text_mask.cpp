@@ -47,20 +47,24 @@ void MeshTextMask::OnCreate() {
     SetupComponents();
 }
 
-void MeshTextMask::Reset() { SetupComponents(); }
+void MeshTextMask::Reset() {
+    SetupComponents();
+}
 
-void MeshTextMask::OnAfterFrame() { UpdateMaskSize(); }
+void MeshTextMask::OnAfterFrame() {
+    UpdateMaskSize();
+}
 
 void MeshTextMask::SetupComponents() {
     WorldText* text = GetComponent<WorldText>();
     if (!text) text = Node().AddComponent<WorldText>();
     meshText = text;
-    meshRenderer = GetComponent<MeshRenderer>();
-    if (MeshRenderer* renderer = meshRenderer.get()) {
-        renderer->sortingOrder = textSortingOrder;
-        if (Material* material = renderer->GetMaterial()) material->renderQueue = 3000;
-    }
-    if (text) text->sortingOrder = textSortingOrder;
+    // The text draws through the MeshRenderer of its node (made with the text if missing).
+    MeshRenderer& renderer = text->GetRenderer();
+    meshRenderer = &renderer;
+    renderer.sortingOrder = textSortingOrder;
+    if (Material* material = renderer.GetMaterial()) material->renderQueue = 3000;
+    text->SetSortingOrder(textSortingOrder);
     CreateMaskObject();
 }
 
@@ -87,7 +91,7 @@ void MeshTextMask::CreateMaskObject() {
         mask->backSortingOrder = maskSortingOrder - 1;
         if (Material* material = Material::Create("Sprites/Default")) {
             SetStencil(*material, kCompareAlways, kOpReplace);
-            mask->material = material;
+            mask->SetMaterial(material);
         }
     }
     if (showMaskPreview) {
@@ -97,7 +101,10 @@ void MeshTextMask::CreateMaskObject() {
         preview->color = Color{1, 1, 1, 0.3f};
     }
     if (WorldText* text = meshText.get()) {
-        if (Material* font = text->OwnFontMaterial()) SetStencil(*font, kCompareEqual, kOpKeep);
+        if (Material* font = text->FontMaterial()) {
+            SetStencil(*font, kCompareEqual, kOpKeep);
+            text->SetFontMaterial(font);
+        }
     }
     UpdateMaskSize();
 }

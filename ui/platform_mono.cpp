@@ -25,7 +25,9 @@ void PlatformMono::OnCreate() {
     AdjustPanelSize();
 }
 
-void PlatformMono::OnValidate() { AdjustPanelSize(); }
+void PlatformMono::OnValidate() {
+    AdjustPanelSize();
+}
 
 void PlatformMono::PlatformSet() {
     if (SceneNode* web = WebGLGO.get()) web->SetActive(false);

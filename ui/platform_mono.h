@@ -17,7 +17,7 @@ public:
     Ref<SceneNode> AndroidGO;
     Ref<CanvasScaler> AndroidCanvasScaler;
     Ref<CanvasScaler> WebCanvasScaler;
-    Vector2 portraitSize{800, 600};   // content; nothing reads it
+    Vector2 portraitSize{800, 600};    // content; nothing reads it
     Vector2 landscapeSize{1000, 500};  // content; nothing reads it
 
     void PlatformSet();

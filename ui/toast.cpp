@@ -20,9 +20,13 @@ TUMBLE_REGISTER(Toast) {
 
 namespace {
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
-Vector2 Lerp(Vector2 from, Vector2 to, float t) { return from + (to - from) * t; }
+Vector2 Lerp(Vector2 from, Vector2 to, float t) {
+    return from + (to - from) * t;
+}
 
 }  // namespace
 
@@ -51,19 +55,30 @@ void Toast::showToast(const std::string& str, ToastLength length) {
     MakeToast(obj);
 }
 
-void Toast::debugToast(const std::string& str) { showToast(str, ToastLength::LENGTH_LONG); }
+void Toast::debugToast(const std::string& str) {
+    showToast(str, ToastLength::LENGTH_LONG);
+}
 
 Vector2 Toast::OffsetOf(ToastPos pos, float w, float h) {
     switch (pos) {
-        case ToastPos::CENTER: return {0, 0};
-        case ToastPos::TOP: return {0, 0.4f * h};
-        case ToastPos::LEFT: return {-0.2f * w, 0};
-        case ToastPos::RIGHT: return {0.2f * w, 0};
-        case ToastPos::TOP_LEFT: return {-0.2f * w, 0.4f * h};
-        case ToastPos::TOP_RIGHT: return {0.2f * w, 0.4f * h};
-        case ToastPos::BOTTOM_LEFT: return {-0.2f * w, -0.4f * h};
-        case ToastPos::BOTTOM_RIGHT: return {0.2f * w, -0.4f * h};
-        case ToastPos::BOTTOM: break;
+        case ToastPos::CENTER:
+            return {0, 0};
+        case ToastPos::TOP:
+            return {0, 0.4f * h};
+        case ToastPos::LEFT:
+            return {-0.2f * w, 0};
+        case ToastPos::RIGHT:
+            return {0.2f * w, 0};
+        case ToastPos::TOP_LEFT:
+            return {-0.2f * w, 0.4f * h};
+        case ToastPos::TOP_RIGHT:
+            return {0.2f * w, 0.4f * h};
+        case ToastPos::BOTTOM_LEFT:
+            return {-0.2f * w, -0.4f * h};
+        case ToastPos::BOTTOM_RIGHT:
+            return {0.2f * w, -0.4f * h};
+        case ToastPos::BOTTOM:
+            break;
     }
     return {0, -0.4f * h};
 }

@@ -4,15 +4,28 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(BaseEventArgs) { t.Base<IReference>(); }
-TUMBLE_REGISTER(OpenUIWndSuccessEventArgs) { t.Base<BaseEventArgs>(); }
-TUMBLE_REGISTER(OpenUIWndUpdateEventArgs) { t.Base<BaseEventArgs>(); }
-TUMBLE_REGISTER(CloseUIWndCompleteEventArgs) { t.Base<BaseEventArgs>(); }
-TUMBLE_REGISTER(OpenUIWndFailureEventArgs) { t.Base<BaseEventArgs>(); }
-TUMBLE_REGISTER(OpenUIWndDependencyAssetEventArgs) { t.Base<BaseEventArgs>(); }
+TUMBLE_REGISTER(BaseEventArgs) {
+    t.Base<IReference>();
+}
+TUMBLE_REGISTER(OpenUIWndSuccessEventArgs) {
+    t.Base<BaseEventArgs>();
+}
+TUMBLE_REGISTER(OpenUIWndUpdateEventArgs) {
+    t.Base<BaseEventArgs>();
+}
+TUMBLE_REGISTER(CloseUIWndCompleteEventArgs) {
+    t.Base<BaseEventArgs>();
+}
+TUMBLE_REGISTER(OpenUIWndFailureEventArgs) {
+    t.Base<BaseEventArgs>();
+}
+TUMBLE_REGISTER(OpenUIWndDependencyAssetEventArgs) {
+    t.Base<BaseEventArgs>();
+}
 
 OpenUIWndFailureEventArgs* OpenUIWndFailureEventArgs::Create(int32_t _serialId, std::string _uiWndAssetName,
-                                                             std::string _uiGroupName, bool _pauseCoveredUIWnd,
+                                                             std::string _uiGroupName,
+                                                             bool _pauseCoveredUIWnd,
                                                              std::string _errorMessage, std::any _userData) {
     auto* args = ReferencePool::Acquire<OpenUIWndFailureEventArgs>();
     args->SetSerialId(_serialId);

@@ -37,7 +37,8 @@ void UIGroupEntity::OnCreate() {
 
 void UIGroupEntity::OnInit() {
     windowArr.clear();
-    for (UIWindowEntity* window : GetComponentsInChildren<UIWindowEntity>(true)) windowArr.emplace_back(window);
+    for (UIWindowEntity* window : GetComponentsInChildren<UIWindowEntity>(true))
+        windowArr.emplace_back(window);
     for (const Ref<UIWindowEntity>& entry : windowArr) {
         // A window hidden or destroyed by an earlier window's hooks is skipped.
         UIWindowEntity* window = entry.get();
@@ -66,7 +67,8 @@ void UIGroupEntity::OnHide() {
 }
 
 void UIGroupEntity::OnDestroyed() {
-    for (const Ref<UIWindowEntity>& window : windowArr) UIMgr::UnRegisterWindow(window.get());
+    for (const Ref<UIWindowEntity>& window : windowArr)
+        UIMgr::UnRegisterWindow(window.get());
     Component::OnDestroyed();
 }
 

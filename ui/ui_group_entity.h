@@ -15,8 +15,8 @@ namespace tumble {
 // collects, registers and hides every window below (inactive ones too) and shows the group.
 class UIGroupEntity : public Component {
 public:
-    int32_t priority = 0;                         // never written: the base sorts at 0
-    std::vector<Ref<UIWindowEntity>> windowArr;   // collected at OnInit, in hierarchy order
+    int32_t priority = 0;                             // never written: the base sorts at 0
+    std::vector<Ref<UIWindowEntity>> windowArr;       // collected at OnInit, in hierarchy order
     std::vector<Ref<UIWindowEntity>> OpenWindowArr;   // content: shown each time the group is shown
     std::vector<Ref<UIWindowEntity>> CloseWindowArr;  // content: hidden each time the group is shown
     bool visible = false;

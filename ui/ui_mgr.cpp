@@ -11,8 +11,12 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(UIMgr) { t.Base<Component>(); }
-TUMBLE_REGISTER(UIManager) { t.Base<Component>(); }
+TUMBLE_REGISTER(UIMgr) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(UIManager) {
+    t.Base<Component>();
+}
 
 namespace {
 
@@ -22,15 +26,23 @@ T* Live(const std::map<std::string, Ref<T>, std::less<>>& dict, std::string_view
     return found == dict.end() ? nullptr : found->second.get();
 }
 
-[[noreturn]] void NotImplemented() { throw NotImplementedError(); }
+[[noreturn]] void NotImplemented() {
+    throw NotImplementedError();
+}
 
 }  // namespace
 
-const std::string& UIMgr::KeyOf(const Object& object) { return TypeRegistry::Of(typeid(object)).fullName; }
+const std::string& UIMgr::KeyOf(const Object& object) {
+    return TypeRegistry::Of(typeid(object)).fullName;
+}
 
-UIWindowEntity* UIMgr::FindWindow(std::string_view key) { return Live(windowDict, key); }
+UIWindowEntity* UIMgr::FindWindow(std::string_view key) {
+    return Live(windowDict, key);
+}
 
-UIGroupEntity* UIMgr::FindGroup(std::string_view key) { return Live(groupDict, key); }
+UIGroupEntity* UIMgr::FindGroup(std::string_view key) {
+    return Live(groupDict, key);
+}
 
 bool UIMgr::TryRegisterWindow(UIWindowEntity* _window) {
     if (!_window) return false;
@@ -116,14 +128,16 @@ UIGroupEntity* UIMgr::CloseGroupByKey(const std::string& key) {
 void UIMgr::CloseAllWindows() {
     // A hook may register or remove entries; walk a snapshot.
     std::vector<Ref<UIWindowEntity>> windows;
-    for (const auto& [key, window] : windowDict) windows.push_back(window);
+    for (const auto& [key, window] : windowDict)
+        windows.push_back(window);
     for (const Ref<UIWindowEntity>& window : windows)
         if (window) window->OnHide();
 }
 
 void UIMgr::CloseAllGroups() {
     std::vector<Ref<UIGroupEntity>> groups;
-    for (const auto& [key, group] : groupDict) groups.push_back(group);
+    for (const auto& [key, group] : groupDict)
+        groups.push_back(group);
     for (const Ref<UIGroupEntity>& group : groups)
         if (group) group->OnHide();
     openedGroups.clear();
@@ -185,53 +199,149 @@ void UIMgr::RemoveCloseUIWndComplete(const UIEventHandler<CloseUIWndCompleteEven
 }
 
 // IUIMgr: the asset-name and serial-number model this manager does not provide.
-int32_t UIMgr::UIGroupCount() const { NotImplemented(); }
-float UIMgr::InstanceAutoReleaseInterval() const { NotImplemented(); }
-void UIMgr::SetInstanceAutoReleaseInterval(float) { NotImplemented(); }
-int32_t UIMgr::InstanceCapacity() const { NotImplemented(); }
-void UIMgr::SetInstanceCapacity(int32_t) { NotImplemented(); }
-float UIMgr::InstanceExpireTime() const { NotImplemented(); }
-void UIMgr::SetInstanceExpireTime(float) { NotImplemented(); }
-int32_t UIMgr::InstancePriority() const { NotImplemented(); }
-void UIMgr::SetInstancePriority(int32_t) { NotImplemented(); }
-void UIMgr::SetUIWndHelper(IUIWndHelper*) { NotImplemented(); }
-bool UIMgr::HasUIGroup(std::string_view) const { NotImplemented(); }
-IUIGroup* UIMgr::GetUIGroup(std::string_view) const { NotImplemented(); }
-std::vector<IUIGroup*> UIMgr::GetAllUIGroups() const { NotImplemented(); }
-void UIMgr::GetAllUIGroups(std::vector<IUIGroup*>&) const { NotImplemented(); }
-bool UIMgr::AddUIGroup(std::string_view, IUIGroupHelper*) { NotImplemented(); }
-bool UIMgr::AddUIGroup(std::string_view, int32_t, IUIGroupHelper*) { NotImplemented(); }
-bool UIMgr::HasUIWnd(int32_t) const { NotImplemented(); }
-bool UIMgr::HasUIWnd(std::string_view) const { NotImplemented(); }
-IUIWnd* UIMgr::GetUIWnd(int32_t) const { NotImplemented(); }
-IUIWnd* UIMgr::GetUIWnd(std::string_view) const { NotImplemented(); }
-std::vector<IUIWnd*> UIMgr::GetUIWnds(std::string_view) const { NotImplemented(); }
-void UIMgr::GetUIWnds(std::string_view, std::vector<IUIWnd*>&) const { NotImplemented(); }
-std::vector<IUIWnd*> UIMgr::GetAllLoadedUIWnds() const { NotImplemented(); }
-void UIMgr::GetAllLoadedUIWnds(std::vector<IUIWnd*>&) const { NotImplemented(); }
-std::vector<int32_t> UIMgr::GetAllLoadingUIWndSerialIds() const { NotImplemented(); }
-void UIMgr::GetAllLoadingUIWndSerialIds(std::vector<int32_t>&) const { NotImplemented(); }
-bool UIMgr::IsLoadingUIWnd(int32_t) const { NotImplemented(); }
-bool UIMgr::IsLoadingUIWnd(std::string_view) const { NotImplemented(); }
-bool UIMgr::IsValidUIWnd(IUIWnd*) const { NotImplemented(); }
-int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view) { NotImplemented(); }
-int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, int32_t) { NotImplemented(); }
-int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, bool) { NotImplemented(); }
-int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, const std::any&) { NotImplemented(); }
-int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, int32_t, bool) { NotImplemented(); }
-int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, int32_t, const std::any&) { NotImplemented(); }
-int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, bool, const std::any&) { NotImplemented(); }
-int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, int32_t, bool, const std::any&) { NotImplemented(); }
-void UIMgr::CloseUIWnd(int32_t) { NotImplemented(); }
-void UIMgr::CloseUIWnd(int32_t, const std::any&) { NotImplemented(); }
-void UIMgr::CloseUIWnd(IUIWnd*) { NotImplemented(); }
-void UIMgr::CloseUIWnd(IUIWnd*, const std::any&) { NotImplemented(); }
-void UIMgr::CloseAllLoadedUIWnds() { NotImplemented(); }
-void UIMgr::CloseAllLoadedUIWnds(const std::any&) { NotImplemented(); }
-void UIMgr::CloseAllLoadingUIWnds() { NotImplemented(); }
-void UIMgr::RefocusUIWnd(IUIWnd*) { NotImplemented(); }
-void UIMgr::RefocusUIWnd(IUIWnd*, const std::any&) { NotImplemented(); }
-void UIMgr::SetUIWndInstanceLocked(const std::any&, bool) { NotImplemented(); }
-void UIMgr::SetUIWndInstancePriority(const std::any&, int32_t) { NotImplemented(); }
+int32_t UIMgr::UIGroupCount() const {
+    NotImplemented();
+}
+float UIMgr::InstanceAutoReleaseInterval() const {
+    NotImplemented();
+}
+void UIMgr::SetInstanceAutoReleaseInterval(float) {
+    NotImplemented();
+}
+int32_t UIMgr::InstanceCapacity() const {
+    NotImplemented();
+}
+void UIMgr::SetInstanceCapacity(int32_t) {
+    NotImplemented();
+}
+float UIMgr::InstanceExpireTime() const {
+    NotImplemented();
+}
+void UIMgr::SetInstanceExpireTime(float) {
+    NotImplemented();
+}
+int32_t UIMgr::InstancePriority() const {
+    NotImplemented();
+}
+void UIMgr::SetInstancePriority(int32_t) {
+    NotImplemented();
+}
+void UIMgr::SetUIWndHelper(IUIWndHelper*) {
+    NotImplemented();
+}
+bool UIMgr::HasUIGroup(std::string_view) const {
+    NotImplemented();
+}
+IUIGroup* UIMgr::GetUIGroup(std::string_view) const {
+    NotImplemented();
+}
+std::vector<IUIGroup*> UIMgr::GetAllUIGroups() const {
+    NotImplemented();
+}
+void UIMgr::GetAllUIGroups(std::vector<IUIGroup*>&) const {
+    NotImplemented();
+}
+bool UIMgr::AddUIGroup(std::string_view, IUIGroupHelper*) {
+    NotImplemented();
+}
+bool UIMgr::AddUIGroup(std::string_view, int32_t, IUIGroupHelper*) {
+    NotImplemented();
+}
+bool UIMgr::HasUIWnd(int32_t) const {
+    NotImplemented();
+}
+bool UIMgr::HasUIWnd(std::string_view) const {
+    NotImplemented();
+}
+IUIWnd* UIMgr::GetUIWnd(int32_t) const {
+    NotImplemented();
+}
+IUIWnd* UIMgr::GetUIWnd(std::string_view) const {
+    NotImplemented();
+}
+std::vector<IUIWnd*> UIMgr::GetUIWnds(std::string_view) const {
+    NotImplemented();
+}
+void UIMgr::GetUIWnds(std::string_view, std::vector<IUIWnd*>&) const {
+    NotImplemented();
+}
+std::vector<IUIWnd*> UIMgr::GetAllLoadedUIWnds() const {
+    NotImplemented();
+}
+void UIMgr::GetAllLoadedUIWnds(std::vector<IUIWnd*>&) const {
+    NotImplemented();
+}
+std::vector<int32_t> UIMgr::GetAllLoadingUIWndSerialIds() const {
+    NotImplemented();
+}
+void UIMgr::GetAllLoadingUIWndSerialIds(std::vector<int32_t>&) const {
+    NotImplemented();
+}
+bool UIMgr::IsLoadingUIWnd(int32_t) const {
+    NotImplemented();
+}
+bool UIMgr::IsLoadingUIWnd(std::string_view) const {
+    NotImplemented();
+}
+bool UIMgr::IsValidUIWnd(IUIWnd*) const {
+    NotImplemented();
+}
+int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view) {
+    NotImplemented();
+}
+int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, int32_t) {
+    NotImplemented();
+}
+int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, bool) {
+    NotImplemented();
+}
+int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, const std::any&) {
+    NotImplemented();
+}
+int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, int32_t, bool) {
+    NotImplemented();
+}
+int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, int32_t, const std::any&) {
+    NotImplemented();
+}
+int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, bool, const std::any&) {
+    NotImplemented();
+}
+int32_t UIMgr::OpenUIWnd(std::string_view, std::string_view, int32_t, bool, const std::any&) {
+    NotImplemented();
+}
+void UIMgr::CloseUIWnd(int32_t) {
+    NotImplemented();
+}
+void UIMgr::CloseUIWnd(int32_t, const std::any&) {
+    NotImplemented();
+}
+void UIMgr::CloseUIWnd(IUIWnd*) {
+    NotImplemented();
+}
+void UIMgr::CloseUIWnd(IUIWnd*, const std::any&) {
+    NotImplemented();
+}
+void UIMgr::CloseAllLoadedUIWnds() {
+    NotImplemented();
+}
+void UIMgr::CloseAllLoadedUIWnds(const std::any&) {
+    NotImplemented();
+}
+void UIMgr::CloseAllLoadingUIWnds() {
+    NotImplemented();
+}
+void UIMgr::RefocusUIWnd(IUIWnd*) {
+    NotImplemented();
+}
+void UIMgr::RefocusUIWnd(IUIWnd*, const std::any&) {
+    NotImplemented();
+}
+void UIMgr::SetUIWndInstanceLocked(const std::any&, bool) {
+    NotImplemented();
+}
+void UIMgr::SetUIWndInstancePriority(const std::any&, int32_t) {
+    NotImplemented();
+}
 
 }  // namespace tumble

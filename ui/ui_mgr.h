@@ -109,7 +109,8 @@ public:
     void AddOpenUIWndUpdate(UIEventHandler<OpenUIWndUpdateEventArgs> handler) override;
     void RemoveOpenUIWndUpdate(const UIEventHandler<OpenUIWndUpdateEventArgs>& handler) override;
     void AddOpenUIWndDependencyAsset(UIEventHandler<OpenUIWndDependencyAssetEventArgs> handler) override;
-    void RemoveOpenUIWndDependencyAsset(const UIEventHandler<OpenUIWndDependencyAssetEventArgs>& handler) override;
+    void RemoveOpenUIWndDependencyAsset(
+        const UIEventHandler<OpenUIWndDependencyAssetEventArgs>& handler) override;
     void AddCloseUIWndComplete(UIEventHandler<CloseUIWndCompleteEventArgs> handler) override;
     void RemoveCloseUIWndComplete(const UIEventHandler<CloseUIWndCompleteEventArgs>& handler) override;
 
@@ -119,7 +120,8 @@ public:
     std::vector<IUIGroup*> GetAllUIGroups() const override;
     void GetAllUIGroups(std::vector<IUIGroup*>& results) const override;
     bool AddUIGroup(std::string_view uiGroupName, IUIGroupHelper* uiGroupHelper) override;
-    bool AddUIGroup(std::string_view uiGroupName, int32_t uiGroupDepth, IUIGroupHelper* uiGroupHelper) override;
+    bool AddUIGroup(std::string_view uiGroupName, int32_t uiGroupDepth,
+                    IUIGroupHelper* uiGroupHelper) override;
     bool HasUIWnd(int32_t serialId) const override;
     bool HasUIWnd(std::string_view uiWndAssetName) const override;
     IUIWnd* GetUIWnd(int32_t serialId) const override;
@@ -134,8 +136,10 @@ public:
     bool IsLoadingUIWnd(std::string_view uiWndAssetName) const override;
     bool IsValidUIWnd(IUIWnd* uiWnd) const override;
     int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName) override;
-    int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName, int32_t priority) override;
-    int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName, bool pauseCoveredUIWnd) override;
+    int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName,
+                      int32_t priority) override;
+    int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName,
+                      bool pauseCoveredUIWnd) override;
     int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName,
                       const std::any& userData) override;
     int32_t OpenUIWnd(std::string_view uiWndAssetName, std::string_view uiGroupName, int32_t priority,

@@ -6,9 +6,15 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(OnUIOpen) { t.Base<StateMachineBehaviour>(); }
-TUMBLE_REGISTER(OnUIClose) { t.Base<StateMachineBehaviour>(); }
-TUMBLE_REGISTER(OnUIEmpty) { t.Base<StateMachineBehaviour>(); }
+TUMBLE_REGISTER(OnUIOpen) {
+    t.Base<StateMachineBehaviour>();
+}
+TUMBLE_REGISTER(OnUIClose) {
+    t.Base<StateMachineBehaviour>();
+}
+TUMBLE_REGISTER(OnUIEmpty) {
+    t.Base<StateMachineBehaviour>();
+}
 
 void OnUIOpen::OnStateEnter(Animator& animator, const AnimatorStateInfo&) {
     baseWnd = animator.GetComponent<UIWindowEntity>();

@@ -22,11 +22,17 @@ TUMBLE_REGISTER(UIWindowEntity) {
         .Method("OnEnterEmpty", &UIWindowEntity::OnEnterEmpty);
 }
 
-std::string_view UIWindowEntity::WindowName() const { return Node().Name(); }
+std::string_view UIWindowEntity::WindowName() const {
+    return Node().Name();
+}
 
-void UIWindowEntity::SetWindowName(std::string name) { Node().SetName(std::move(name)); }
+void UIWindowEntity::SetWindowName(std::string name) {
+    Node().SetName(std::move(name));
+}
 
-void UIWindowEntity::SetCurrentGroup(UIGroupEntity* group) { currentGroup = group; }
+void UIWindowEntity::SetCurrentGroup(UIGroupEntity* group) {
+    currentGroup = group;
+}
 
 void UIWindowEntity::SetVisible(bool value) {
     if (visible == value) return;
@@ -34,7 +40,9 @@ void UIWindowEntity::SetVisible(bool value) {
     if (!IsBeingDestroyed()) Node().SetActive(value);
 }
 
-std::string_view UIWindowEntity::ShortName() const { return TypeRegistry::Of(typeid(*this)).name; }
+std::string_view UIWindowEntity::ShortName() const {
+    return TypeRegistry::Of(typeid(*this)).name;
+}
 
 void UIWindowEntity::OnCreate() {
     Component::OnCreate();
@@ -64,9 +72,13 @@ void UIWindowEntity::OnOpenAnimation() {
     SetVisible(true);
 }
 
-void UIWindowEntity::OnOpenFinish() { GameLog::Log(std::string(ShortName()) + "打开界面动画结束"); }
+void UIWindowEntity::OnOpenFinish() {
+    GameLog::Log(std::string(ShortName()) + "打开界面动画结束");
+}
 
-void UIWindowEntity::OnHide() { OnHideAnimation(); }
+void UIWindowEntity::OnHide() {
+    OnHideAnimation();
+}
 
 void UIWindowEntity::OnHideAnimation() {
     Animator* animator = anim.get();
@@ -82,7 +94,9 @@ void UIWindowEntity::OnEnterEmpty() {
     if (Animator* animator = anim.get()) animator->SetEnabled(false);
 }
 
-void UIWindowEntity::OnHideFinish() { SetVisible(false); }
+void UIWindowEntity::OnHideFinish() {
+    SetVisible(false);
+}
 
 void UIWindowEntity::AnimReset() {
     if (anim) {
@@ -99,6 +113,8 @@ void UIWindowEntity::Reset() {
     SetWindowName(std::string(ShortName()));
 }
 
-void UIWindowEntity::HM_Reset() { AnimReset(); }
+void UIWindowEntity::HM_Reset() {
+    AnimReset();
+}
 
 }  // namespace tumble

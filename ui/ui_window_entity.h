@@ -25,9 +25,9 @@ class UIGroupEntity;
 // an override of OnShow runs twice when the window opens from hidden.
 class UIWindowEntity : public Component {
 public:
-    Ref<Animator> anim;                // set in content, or found on the node at OnInit
-    Ref<UIGroupEntity> currentGroup;   // the group that collected the window
-    bool operable = false;             // for callers; the framework does not read it
+    Ref<Animator> anim;               // set in content, or found on the node at OnInit
+    Ref<UIGroupEntity> currentGroup;  // the group that collected the window
+    bool operable = false;            // for callers; the framework does not read it
     bool visible = false;
 
     std::string_view WindowName() const;  // the node's name

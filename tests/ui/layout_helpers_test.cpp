@@ -102,7 +102,7 @@ TEST_F(MeshTextMaskTest, TheMaskWritesTheStencilAndTheTextReadsIt) {
     MeshTextMask* mask = MakeMask(true, false);
     WorldText* text = mask->meshText.get();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->sortingOrder, 7);
+    EXPECT_EQ(text->SortingOrder(), 7);
     ASSERT_NE(mask->meshRenderer.get(), nullptr);
     EXPECT_EQ(mask->meshRenderer->sortingOrder, 7);
     EXPECT_EQ(mask->meshRenderer->GetMaterial()->renderQueue, 3000);
@@ -122,10 +122,11 @@ TEST_F(MeshTextMaskTest, TheMaskWritesTheStencilAndTheTextReadsIt) {
         const char* property;
         float writes, reads;
     };
-    const Stencil stencils[] = {{"_StencilComp", 8, 3}, {"_Stencil", 1, 1},         {"_StencilOp", 2, 0},
-                                {"_StencilWriteMask", 1, 1}, {"_StencilReadMask", 1, 1}, {"_ColorMask", 15, 15}};
-    Material* maskMaterial = spriteMask->material.get();
-    Material* font = text->fontMaterial.get();
+    const Stencil stencils[] = {{"_StencilComp", 8, 3},     {"_Stencil", 1, 1},
+                                {"_StencilOp", 2, 0},       {"_StencilWriteMask", 1, 1},
+                                {"_StencilReadMask", 1, 1}, {"_ColorMask", 15, 15}};
+    Material* maskMaterial = spriteMask->SharedMaterial();
+    Material* font = text->FontMaterial();
     ASSERT_NE(maskMaterial, nullptr);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(maskMaterial->shader, "Sprites/Default");
@@ -158,10 +159,10 @@ TEST_F(MeshTextMaskTest, WithoutASpriteTheMaskIsBareAndKeepsItsSize) {
     SpriteMask* spriteMask = mask->spriteMask.get();
     ASSERT_NE(spriteMask, nullptr);
     EXPECT_EQ(spriteMask->sprite.get(), nullptr);
-    EXPECT_EQ(spriteMask->material.get(), nullptr);
+    EXPECT_EQ(spriteMask->SharedMaterial(), nullptr);
     EXPECT_EQ(spriteMask->Node().LocalScale(), Vector3(1, 1, 1));
     // The text still draws through the stencil.
-    EXPECT_EQ(mask->meshText->fontMaterial->GetFloat("_StencilComp"), 3);
+    EXPECT_EQ(mask->meshText->FontMaterial()->GetFloat("_StencilComp"), 3);
 
     mask->SetMaskSprite(sprite);
     EXPECT_EQ(spriteMask->sprite.get(), sprite);
@@ -194,8 +195,9 @@ TEST_F(MeshTextMaskTest, ATextIsAddedWhenTheNodeHasNone) {
     MeshTextMask* mask = node->AddComponent<MeshTextMask>();
     ASSERT_NE(mask->meshText.get(), nullptr);
     EXPECT_EQ(node->GetComponent<WorldText>(), mask->meshText.get());
-    EXPECT_EQ(mask->meshRenderer.get(), nullptr);
-    EXPECT_EQ(mask->meshText->sortingOrder, 1);
+    ASSERT_NE(mask->meshRenderer.get(), nullptr);
+    EXPECT_EQ(node->GetComponent<MeshRenderer>(), mask->meshRenderer.get());
+    EXPECT_EQ(mask->meshText->SortingOrder(), 1);
 }
 
 }  // namespace

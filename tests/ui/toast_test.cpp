@@ -41,11 +41,12 @@ TEST_F(ToastTest, EachPositionPlacesTheBackgroundAndTheRootAtItsOffset) {
         int32_t pos;
         Vector2 offset;
     };
-    const Case cases[] = {
-        {0, {0, 0}},         {1, {0, 288}},      {2, {-256, 288}},  {3, {-256, 0}},  {4, {-256, -288}},
-        {5, {0, -288}},      {6, {256, -288}},   {7, {256, 0}},     {8, {256, 288}},
-        {9, {0, -288}},  // outside the enumeration: placed like BOTTOM
-    };
+    const Case cases[] =
+        {
+            {0, {0, 0}},       {1, {0, 288}},  {2, {-256, 288}}, {3, {-256, 0}},
+            {4, {-256, -288}}, {5, {0, -288}}, {6, {256, -288}}, {7, {256, 0}},
+            {8, {256, 288}},   {9, {0, -288}},  // outside the enumeration: placed like BOTTOM
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pos);
         ToastObj obj;
@@ -154,7 +155,8 @@ TEST(ToastTemplate, AMissingTemplateOrScriptIsLoggedAndNoToastIsShown) {
     EXPECT_TRUE(FindObjectsOfType<Toast>().empty());
     // The copy stays in the scene.
     bool copyStays = false;
-    for (SceneNode* node : bare.ActiveScene().Roots()) copyStays = copyStays || node->Name() == "NotAToast";
+    for (SceneNode* node : bare.ActiveScene().Roots())
+        copyStays = copyStays || node->Name() == "NotAToast";
     EXPECT_TRUE(copyStays);
 }
 

@@ -24,7 +24,9 @@ using Lines = std::vector<std::string>;
 
 constexpr float kDt = 0.05f;
 
-std::string Opened(const std::string& window) { return "<color=green>GameLog:</color> " + window + "打开界面动画结束"; }
+std::string Opened(const std::string& window) {
+    return "<color=green>GameLog:</color> " + window + "打开界面动画结束";
+}
 
 // The game's UI content on a 1280x720 screen, driven by taps the way a finger would.
 class UIContent : public ::testing::Test {
@@ -72,8 +74,8 @@ TEST_F(UIContent, TheInGameGroupOpensItsScreenAndHidesTheOthers) {
     ASSERT_NE(inGame, nullptr);
     EXPECT_TRUE(inGame->Visible());
     EXPECT_EQ(inGame->CurrentGroup(), group);
-    for (UIWindowEntity* hidden : std::vector<UIWindowEntity*>{UIMgr::GetWindow<PauseWnd>(), UIMgr::GetWindow<WinWnd>(),
-                                                               UIMgr::GetWindow<FailWnd>()}) {
+    for (UIWindowEntity* hidden : std::vector<UIWindowEntity*>{
+             UIMgr::GetWindow<PauseWnd>(), UIMgr::GetWindow<WinWnd>(), UIMgr::GetWindow<FailWnd>()}) {
         ASSERT_NE(hidden, nullptr);
         SCOPED_TRACE(hidden->ShortName());
         EXPECT_FALSE(hidden->Visible());
@@ -138,7 +140,8 @@ TEST_F(UIContent, AGroupInASceneLoadedTwiceKeepsItsFirstCopy) {
 
     engine.LoadScene(0);
     engine.Frame(kDt);
-    EXPECT_EQ(log.Lines(LogLevel::Warning), (Lines{"<color=yellow>GameLog:</color> UI组已经注册：MenuGroup"}));
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              (Lines{"<color=yellow>GameLog:</color> UI组已经注册：MenuGroup"}));
     EXPECT_EQ(UIMgr::GetGroup<MenuGroup>(), first);
     EXPECT_EQ(UIMgr::GetWindow<MenuWnd>(), menu);
     EXPECT_EQ(FindObjectsOfType<MenuGroup>(true).size(), 1u);

@@ -11,8 +11,8 @@ namespace tumble {
 namespace {
 
 TEST(UIEventArgs, FailureRecordIsFilledInFieldOrderAndClearedForReuse) {
-    OpenUIWndFailureEventArgs* args =
-        OpenUIWndFailureEventArgs::Create(12, "PauseWnd", "InGameGroup", true, "not found", std::any(std::string("u")));
+    OpenUIWndFailureEventArgs* args = OpenUIWndFailureEventArgs::Create(
+        12, "PauseWnd", "InGameGroup", true, "not found", std::any(std::string("u")));
     EXPECT_EQ(args->SerialId(), 12);
     EXPECT_EQ(args->UIWndAssetName(), "PauseWnd");
     EXPECT_EQ(args->UIGroupName(), "InGameGroup");
@@ -32,8 +32,8 @@ TEST(UIEventArgs, FailureRecordIsFilledInFieldOrderAndClearedForReuse) {
 }
 
 TEST(UIEventArgs, DependencyRecordIsFilledInFieldOrderAndClearedForReuse) {
-    OpenUIWndDependencyAssetEventArgs* args =
-        OpenUIWndDependencyAssetEventArgs::Create(3, "WinWnd", "InGameGroup", true, "Atlas", 2, 5, std::any(9));
+    OpenUIWndDependencyAssetEventArgs* args = OpenUIWndDependencyAssetEventArgs::Create(
+        3, "WinWnd", "InGameGroup", true, "Atlas", 2, 5, std::any(9));
     EXPECT_EQ(args->SerialId(), 3);
     EXPECT_EQ(args->UIWndAssetName(), "WinWnd");
     EXPECT_EQ(args->UIGroupName(), "InGameGroup");
@@ -65,9 +65,10 @@ TEST(UIEventArgs, NewRecordsStartEmpty) {
 }
 
 TEST(UIEventArgs, EveryRecordIsAPooledReference) {
-    for (const TypeInfo* type : {&TypeRegistry::Of<OpenUIWndSuccessEventArgs>(), &TypeRegistry::Of<OpenUIWndUpdateEventArgs>(),
-                                 &TypeRegistry::Of<CloseUIWndCompleteEventArgs>(), &TypeRegistry::Of<OpenUIWndFailureEventArgs>(),
-                                 &TypeRegistry::Of<OpenUIWndDependencyAssetEventArgs>()}) {
+    for (const TypeInfo* type :
+         {&TypeRegistry::Of<OpenUIWndSuccessEventArgs>(), &TypeRegistry::Of<OpenUIWndUpdateEventArgs>(),
+          &TypeRegistry::Of<CloseUIWndCompleteEventArgs>(), &TypeRegistry::Of<OpenUIWndFailureEventArgs>(),
+          &TypeRegistry::Of<OpenUIWndDependencyAssetEventArgs>()}) {
         SCOPED_TRACE(type->name);
         EXPECT_TRUE(type->IsSubclassOf(TypeRegistry::Of<BaseEventArgs>()));
         EXPECT_NO_THROW(ReferencePool::CheckReferenceType(type));

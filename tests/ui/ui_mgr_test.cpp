@@ -28,8 +28,12 @@ using testing::GammaWnd;
 using testing::UIHooks;
 using Lines = std::vector<std::string>;
 
-std::string Warning(const std::string& text) { return "<color=yellow>GameLog:</color> " + text; }
-std::string Error(const std::string& text) { return "<color=red>GameLog:</color> " + text; }
+std::string Warning(const std::string& text) {
+    return "<color=yellow>GameLog:</color> " + text;
+}
+std::string Error(const std::string& text) {
+    return "<color=red>GameLog:</color> " + text;
+}
 
 class UIMgrTest : public ::testing::Test {
 protected:
@@ -104,7 +108,8 @@ TEST_F(UIMgrTest, ShowingAGroupOpensItsOpenListThenHidesItsCloseList) {
     UIHooks().clear();
     group->OnShow();
     // Alpha opens from hidden: its enable hook runs OnShow inside the first call.
-    EXPECT_EQ(UIHooks(), (Lines{"AlphaWnd.OnShow", "AlphaWnd.OnShow", "BetaWnd.OnHide", "FrontGroup.OnShow"}));
+    EXPECT_EQ(UIHooks(),
+              (Lines{"AlphaWnd.OnShow", "AlphaWnd.OnShow", "BetaWnd.OnHide", "FrontGroup.OnShow"}));
     EXPECT_TRUE(UIMgr::GetWindow<AlphaWnd>()->Visible());
     EXPECT_FALSE(UIMgr::GetWindow<BetaWnd>()->Visible());
     EXPECT_FALSE(UIMgr::GetWindow<GammaWnd>()->Node().ActiveSelf());
@@ -178,7 +183,8 @@ TEST_F(UIMgrTest, OpenedGroupsKeepFirstOpeningOrderWithoutDuplicates) {
 }
 
 TEST_F(UIMgrTest, ClosingAGroupNeverOpenedHidesItAndItsWindowsAtOnce) {
-    FrontGroup* group = MakeGroup<FrontGroup>("Front", [](SceneNode& node) { AddWindow<AlphaWnd>(node, "Alpha"); });
+    FrontGroup* group =
+        MakeGroup<FrontGroup>("Front", [](SceneNode& node) { AddWindow<AlphaWnd>(node, "Alpha"); });
     UIMgr::OpenWnd<AlphaWnd>();
     UIHooks().clear();
     EXPECT_EQ(UIMgr::CloseGroup<FrontGroup>(), group);
@@ -189,7 +195,8 @@ TEST_F(UIMgrTest, ClosingAGroupNeverOpenedHidesItAndItsWindowsAtOnce) {
 }
 
 TEST_F(UIMgrTest, AWindowOpenedWhileItsGroupIsHiddenShowsWhenTheGroupIsShown) {
-    FrontGroup* group = MakeGroup<FrontGroup>("Front", [](SceneNode& node) { AddWindow<AlphaWnd>(node, "Alpha"); });
+    FrontGroup* group =
+        MakeGroup<FrontGroup>("Front", [](SceneNode& node) { AddWindow<AlphaWnd>(node, "Alpha"); });
     UIMgr::CloseGroup<FrontGroup>();
     UIHooks().clear();
     AlphaWnd* alpha = UIMgr::GetWindow<AlphaWnd>();
@@ -242,7 +249,8 @@ TEST_F(UIMgrTest, DestroyingAGroupUnregistersItsWindowsButNotItself) {
     EXPECT_EQ(UIMgr::groupDict.count("FrontGroup"), 1u);
     // The entry of a destroyed group counts as absent, so a new copy can take its place.
     EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), nullptr);
-    FrontGroup* replacement = MakeGroup<FrontGroup>("Front", [](SceneNode& node) { AddWindow<AlphaWnd>(node, "Alpha"); });
+    FrontGroup* replacement =
+        MakeGroup<FrontGroup>("Front", [](SceneNode& node) { AddWindow<AlphaWnd>(node, "Alpha"); });
     EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), replacement);
     EXPECT_NE(UIMgr::GetWindow<AlphaWnd>(), nullptr);
     EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
@@ -258,7 +266,8 @@ TEST_F(UIMgrTest, CloseAllAndClear) {
     UIMgr::CloseAllWindows();
     UIMgr::CloseAllGroups();
     // Key order.
-    EXPECT_EQ(UIHooks(), (Lines{"AlphaWnd.OnHide", "BetaWnd.OnHide", "BackGroup.OnHide", "FrontGroup.OnHide"}));
+    EXPECT_EQ(UIHooks(),
+              (Lines{"AlphaWnd.OnHide", "BetaWnd.OnHide", "BackGroup.OnHide", "FrontGroup.OnHide"}));
     EXPECT_TRUE(UIMgr::GetOpenedGroups().empty());
 
     engine.Resources().RegisterSource("UI/RootCanvas", Json{{"node", {{"name", "RootCanvas"}}}});
@@ -267,7 +276,8 @@ TEST_F(UIMgrTest, CloseAllAndClear) {
     UIMgr::OpenGroup<BackGroup>();
     UIHooks().clear();
     UIMgr::Clear();
-    EXPECT_EQ(UIHooks(), (Lines{"AlphaWnd.OnHide", "BetaWnd.OnHide", "BackGroup.OnHide", "FrontGroup.OnHide"}));
+    EXPECT_EQ(UIHooks(),
+              (Lines{"AlphaWnd.OnHide", "BetaWnd.OnHide", "BackGroup.OnHide", "FrontGroup.OnHide"}));
     EXPECT_TRUE(UIMgr::windowDict.empty());
     EXPECT_TRUE(UIMgr::groupDict.empty());
     EXPECT_TRUE(UIMgr::GetOpenedGroups().empty());
@@ -278,8 +288,8 @@ TEST_F(UIMgrTest, CloseAllAndClear) {
 }
 
 TEST_F(UIMgrTest, TheRootCanvasIsMadeOnceAndSurvivesSceneLoads) {
-    engine.Resources().RegisterSource("UI/RootCanvas",
-                                      Json{{"node", {{"name", "RootCanvas"}, {"components", {{{"type", "UIManager"}}}}}}});
+    engine.Resources().RegisterSource(
+        "UI/RootCanvas", Json{{"node", {{"name", "RootCanvas"}, {"components", {{{"type", "UIManager"}}}}}}});
     SceneNode* first = UIMgr::RootCanvas();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(UIMgr::RootCanvas(), first);
@@ -316,7 +326,11 @@ TEST_F(UIMgrTest, TheAssetNameInterfaceIsNotImplemented) {
         {"HasUIGroup", [&] { (void)ui.HasUIGroup("g"); }},
         {"GetUIGroup", [&] { (void)ui.GetUIGroup("g"); }},
         {"GetAllUIGroups", [&] { (void)ui.GetAllUIGroups(); }},
-        {"GetAllUIGroups(list)", [&] { std::vector<IUIGroup*> out; ui.GetAllUIGroups(out); }},
+        {"GetAllUIGroups(list)",
+         [&] {
+             std::vector<IUIGroup*> out;
+             ui.GetAllUIGroups(out);
+         }},
         {"AddUIGroup", [&] { (void)ui.AddUIGroup("g", nullptr); }},
         {"AddUIGroup(depth)", [&] { (void)ui.AddUIGroup("g", 1, nullptr); }},
         {"HasUIWnd(id)", [&] { (void)ui.HasUIWnd(1); }},
@@ -324,11 +338,23 @@ TEST_F(UIMgrTest, TheAssetNameInterfaceIsNotImplemented) {
         {"GetUIWnd(id)", [&] { (void)ui.GetUIWnd(1); }},
         {"GetUIWnd(name)", [&] { (void)ui.GetUIWnd("w"); }},
         {"GetUIWnds", [&] { (void)ui.GetUIWnds("w"); }},
-        {"GetUIWnds(list)", [&] { std::vector<IUIWnd*> out; ui.GetUIWnds("w", out); }},
+        {"GetUIWnds(list)",
+         [&] {
+             std::vector<IUIWnd*> out;
+             ui.GetUIWnds("w", out);
+         }},
         {"GetAllLoadedUIWnds", [&] { (void)ui.GetAllLoadedUIWnds(); }},
-        {"GetAllLoadedUIWnds(list)", [&] { std::vector<IUIWnd*> out; ui.GetAllLoadedUIWnds(out); }},
+        {"GetAllLoadedUIWnds(list)",
+         [&] {
+             std::vector<IUIWnd*> out;
+             ui.GetAllLoadedUIWnds(out);
+         }},
         {"GetAllLoadingUIWndSerialIds", [&] { (void)ui.GetAllLoadingUIWndSerialIds(); }},
-        {"GetAllLoadingUIWndSerialIds(list)", [&] { std::vector<int32_t> out; ui.GetAllLoadingUIWndSerialIds(out); }},
+        {"GetAllLoadingUIWndSerialIds(list)",
+         [&] {
+             std::vector<int32_t> out;
+             ui.GetAllLoadingUIWndSerialIds(out);
+         }},
         {"IsLoadingUIWnd(id)", [&] { (void)ui.IsLoadingUIWnd(1); }},
         {"IsLoadingUIWnd(name)", [&] { (void)ui.IsLoadingUIWnd("w"); }},
         {"IsValidUIWnd", [&] { (void)ui.IsValidUIWnd(nullptr); }},
@@ -368,10 +394,12 @@ TEST_F(UIMgrTest, TheEventSubscriptionsWorkThoughNothingRaisesThem) {
         [&](Object*, const CloseUIWndCompleteEventArgs&) { seen.push_back("closed"); });
     ui.AddOpenUIWndFailure(onFailure);
     ui.AddCloseUIWndComplete(onClose);
-    ui.AddOpenUIWndSuccess(UIEventHandler<OpenUIWndSuccessEventArgs>([](Object*, const OpenUIWndSuccessEventArgs&) {}));
-    ui.AddOpenUIWndUpdate(UIEventHandler<OpenUIWndUpdateEventArgs>([](Object*, const OpenUIWndUpdateEventArgs&) {}));
-    ui.AddOpenUIWndDependencyAsset(
-        UIEventHandler<OpenUIWndDependencyAssetEventArgs>([](Object*, const OpenUIWndDependencyAssetEventArgs&) {}));
+    ui.AddOpenUIWndSuccess(
+        UIEventHandler<OpenUIWndSuccessEventArgs>([](Object*, const OpenUIWndSuccessEventArgs&) {}));
+    ui.AddOpenUIWndUpdate(
+        UIEventHandler<OpenUIWndUpdateEventArgs>([](Object*, const OpenUIWndUpdateEventArgs&) {}));
+    ui.AddOpenUIWndDependencyAsset(UIEventHandler<OpenUIWndDependencyAssetEventArgs>(
+        [](Object*, const OpenUIWndDependencyAssetEventArgs&) {}));
     EXPECT_FALSE(mgr.OpenUIWndSuccess.Empty());
     EXPECT_FALSE(mgr.OpenUIWndUpdate.Empty());
     EXPECT_FALSE(mgr.OpenUIWndDependencyAsset.Empty());

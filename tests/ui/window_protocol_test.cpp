@@ -147,14 +147,16 @@ TEST_F(WindowProtocol, WindowAnimationsRunWhileTheGameIsFrozen) {
 }
 
 TEST_F(WindowProtocol, AControllerWithoutAHideStateLeavesTheWindowVisible) {
-    engine.Resources().RegisterSource(
-        "UI/Anims/NoHide",
-        Json{{"type", "AnimatorController"},
-             {"defaultState", "Empty"},
-             {"states",
-              {{{"name", "Empty"}, {"behaviours", {{{"type", "OnUIEmpty"}}}}},
-               {{"name", "OnShow"}, {"length", 0.1}, {"next", "Opened"}},
-               {{"name", "Opened"}, {"length", 0}, {"next", "Empty"}, {"behaviours", {{{"type", "OnUIOpen"}}}}}}}});
+    engine.Resources().RegisterSource("UI/Anims/NoHide",
+                                      Json{{"type", "AnimatorController"},
+                                           {"defaultState", "Empty"},
+                                           {"states",
+                                            {{{"name", "Empty"}, {"behaviours", {{{"type", "OnUIEmpty"}}}}},
+                                             {{"name", "OnShow"}, {"length", 0.1}, {"next", "Opened"}},
+                                             {{"name", "Opened"},
+                                              {"length", 0},
+                                              {"next", "Empty"},
+                                              {"behaviours", {{{"type", "OnUIOpen"}}}}}}}});
     AlphaWnd* alpha = MakeGroup(Controller("UI/Anims/NoHide"));
     UIMgr::OpenWnd<AlphaWnd>();
     engine.RunFrames(10, kDt);
