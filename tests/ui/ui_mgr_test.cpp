@@ -158,6 +158,23 @@ TEST_F(UIMgrTest, DuplicateRegistrationIsRefusedWithAWarningAndKeepsTheRegistere
     UIMgr::UnRegisterGroup(nullptr);
 }
 
+TEST_F(UIMgrTest, AWindowClassInTwoGroupsStaysWithTheFirstGroupThatRegisteredIt) {
+    AlphaWnd* first = nullptr;
+    AlphaWnd* second = nullptr;
+    FrontGroup* front =
+        MakeGroup<FrontGroup>("Front", [&](SceneNode& node) { first = AddWindow<AlphaWnd>(node, "Alpha"); });
+    BackGroup* back = MakeGroup<BackGroup>("Back", [&](SceneNode& node) {
+        second = AddWindow<AlphaWnd>(node, "Alpha", /*active=*/true);
+        AddWindow<BetaWnd>(node, "Beta");
+    });
+    EXPECT_EQ(log.Lines(LogLevel::Warning), (Lines{Warning("UI窗口已经注册：AlphaWnd")}));
+    // The refusal does not stop the group: it still owns its copy and registers the rest.
+    EXPECT_EQ(second->CurrentGroup(), back);
+    EXPECT_NE(UIMgr::GetWindow<BetaWnd>(), nullptr);
+    EXPECT_EQ(UIMgr::GetWindow<AlphaWnd>(), first);
+    EXPECT_EQ(first->CurrentGroup(), front);
+}
+
 TEST_F(UIMgrTest, OpenedGroupsKeepFirstOpeningOrderWithoutDuplicates) {
     FrontGroup* front = MakeGroup<FrontGroup>("Front", [](SceneNode&) {});
     BackGroup* back = MakeGroup<BackGroup>("Back", [](SceneNode&) {});
