@@ -389,8 +389,9 @@ struct FieldCodec<std::unique_ptr<T>> {
         const TypeInfo& exact = TypeRegistry::Of(typeid(*p));
         Json j = Json::object();
         j["type"] = exact.name;
-        for (auto& [k, v] : detail::WriteRecordFields(exact, dynamic_cast<const void*>(p.get())).items())
-            j[k] = v;
+        // Named: a range-for over items() of a temporary would read it after it died.
+        Json fields = detail::WriteRecordFields(exact, dynamic_cast<const void*>(p.get()));
+        for (auto& [k, v] : fields.items()) j[k] = std::move(v);
         return j;
     }
     static void Copy(const std::unique_ptr<T>& s, std::unique_ptr<T>& d, CloneContext& c) {

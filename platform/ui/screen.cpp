@@ -15,8 +15,7 @@ struct ScreenSize : EngineModule {
     int32_t height = Screen::kDefaultHeight;
 };
 
-// Careful: reading must not add a module, since readers run inside the engine's walk over its modules
-// (pointer dispatch, animation); only SetSize adds it.
+// Reading does not add the module: an engine whose size was never set reads the default.
 const ScreenSize* Current() {
     Engine* engine = Engine::TryCurrent();
     return engine ? engine->FindModule<ScreenSize>() : nullptr;

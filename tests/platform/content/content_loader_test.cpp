@@ -106,6 +106,24 @@ TEST_F(Content, ASceneSetsNodesComponentsAndEveryKindOfField) {
     EXPECT_FALSE(other->GetComponent<Spinner>()->createdSeen);  // inactive at load
 }
 
+TEST(FieldCodecs, PolymorphicListsWriteEachElementWithItsOwnClassAndReadBack) {
+    std::vector<std::unique_ptr<testing::Effect>> effects;
+    auto burn = std::make_unique<testing::Burn>();
+    burn->power = 2;
+    burn->ticks = 4;
+    effects.push_back(std::move(burn));
+    effects.push_back(std::make_unique<testing::Effect>());
+    effects.push_back(nullptr);
+
+    Json written = FieldCodec<std::vector<std::unique_ptr<testing::Effect>>>::Write(effects);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0]["type"], "Burn");
+    EXPECT_EQ(written[0]["power"], 2);
+    EXPECT_EQ(written[0]["ticks"], 4);
+    EXPECT_EQ(written[1]["type"], "Effect");
+    EXPECT_TRUE(written[2].is_null());
+}
+
 TEST_F(Content, WiredCallsReachMethodsByNameWithFixedOrPassedArguments) {
     LoadSceneFrom(SceneWith(Json::array({{{"name", "A"},
                                           {"id", "a"},

@@ -123,7 +123,7 @@ TEST_F(PointerEvents, SortingOrderDecidesWhichOverlappingTargetGetsTheFinger) {
     popup->Node().SetActive(false);
     Press(0, {460, 300});
     EXPECT_EQ(FrameEvents(), (Events{"LaterOnHud down #0 (460, 300)"}));
-    EXPECT_EQ(&*EventSystem::Current().Raycast({460, 300}), later);
+    EXPECT_EQ(EventSystem::Current().Raycast({460, 300}), later);
 }
 
 TEST_F(PointerEvents, EachEventGoesToTheHitNodeOrItsNearestAncestorThatHandlesIt) {

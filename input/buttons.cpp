@@ -1,0 +1,53 @@
+#include "input/attack_btn.h"
+#include "input/interact_btn.h"
+#include "input/jump_btn.h"
+#include "input/matey_jump_btn.h"
+#include "input/slow_btn.h"
+#include "input/ti_btn.h"
+#include "platform/core/registration.h"
+#include "platform/publishing/ad_mgr.h"
+#include "platform/scene/scene_node.h"
+#include "platform/ui/button.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(JumpBtn) { t.Base<Component>(); }
+TUMBLE_REGISTER(AttackBtn) { t.Base<Component>(); }
+TUMBLE_REGISTER(MateyJumpBtn) { t.Base<Component>(); }
+TUMBLE_REGISTER(TiBtn) { t.Base<Component>(); }
+TUMBLE_REGISTER(SlowBtn) { t.Base<Component>().Field("canUse", &SlowBtn::canUse).Field("mask", &SlowBtn::mask); }
+TUMBLE_REGISTER(InteractBtn) { t.Base<Component>().Field("interactButton", &InteractBtn::interactButton); }
+
+void InteractBtn::SetVisible(bool visible) {
+    if (Button* button = interactButton.get()) button->interactable = visible;
+}
+
+void InteractBtn::OnPointerDown(const PointerEventData&) {
+    isPressed = true;
+    if (!OnInteractBtnPressed.Empty()) OnInteractBtnPressed.Invoke();
+}
+
+void InteractBtn::OnPointerUp(const PointerEventData&) { isPressed = false; }
+
+void SlowBtn::OnPointerDown(const PointerEventData& eventData) {
+    if (canUse) {
+        MomentaryBtn<SlowBtn>::OnPointerDown(eventData);
+        return;
+    }
+    // The reward may come frames later, when this button may be gone.
+    Ref<SlowBtn> self(this);
+    AdMgr::Install().ShowReward([self] {
+        if (SlowBtn* button = self.get()) button->Unlock();
+    });
+}
+
+void SlowBtn::OnPointerUp(const PointerEventData& eventData) {
+    if (canUse) MomentaryBtn<SlowBtn>::OnPointerUp(eventData);
+}
+
+void SlowBtn::Unlock() {
+    canUse = true;
+    if (SceneNode* overlay = mask.get()) overlay->SetActive(false);
+}
+
+}  // namespace tumble

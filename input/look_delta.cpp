@@ -1,0 +1,44 @@
+#include "input/look_delta.h"
+
+#include "platform/core/registration.h"
+#include "platform/scene/scene_node.h"
+#include "platform/ui/ui_rect.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(LookDelta) {
+    t.Base<Component>()
+        .Field("background", &LookDelta::background)
+        .Field("touchOrigin", &LookDelta::touchOrigin)
+        .Field("startPos", &LookDelta::startPos);
+}
+
+void LookDelta::OnStart() {
+    Component::OnStart();
+    gamepadState = GamepadState{};
+}
+
+void LookDelta::Publish(const PointerEventData& eventData) {
+    Vector2 d = eventData.delta * kDeltaScale;
+    if (!OnLookDeltaChanged.Empty()) OnLookDeltaChanged.Invoke(d);
+    CurDelta = d;
+}
+
+void LookDelta::OnPointerDown(const PointerEventData& eventData) {
+    Publish(eventData);
+    isDragging = true;
+}
+
+void LookDelta::OnDrag(const PointerEventData& eventData) {
+    if (!isDragging) return;
+    Publish(eventData);
+}
+
+void LookDelta::OnPointerUp(const PointerEventData&) {
+    isDragging = false;
+    CurDelta = {0, 0};
+    if (UIRect* area = background.get()) area->Node().SetActive(false);
+    if (Gamepad* gamepad = Gamepad::current()) gamepad->QueueStateEvent(GamepadState{});
+}
+
+}  // namespace tumble
