@@ -84,6 +84,10 @@ TEST_F(UIContent, TheInGameGroupOpensItsScreenAndHidesTheOthers) {
     }
     EXPECT_NE(FramesUntil([&] { return log.Contains(Opened("InGameWnd")); }), -1);
     EXPECT_FALSE(log.Contains(Opened("PauseWnd")));
+    // The touch controls are laid out on the in-game screen and start without complaint.
+    EXPECT_NE(inGame->Node().Find("TouchControls"), nullptr);
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+    EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
 }
 
 TEST_F(UIContent, TappingPauseOpensThePauseScreenAndResumeClosesIt) {
@@ -120,11 +124,13 @@ TEST_F(UIContent, TheInGameGroupDrawsAboveTheMenuGroup) {
     EXPECT_TRUE(UIMgr::GetWindow<MenuWnd>()->Visible());
     EXPECT_TRUE(UIMgr::GetWindow<CurrencyMenuWnd>()->Visible());
     const Vector2 startButton{500, 250};  // inside the start button, beside the result screens' buttons
-    EXPECT_EQ(HitName(startButton), "StartButton");
-    UIMgr::OpenWnd<FailWnd>();
-    EXPECT_EQ(HitName(startButton), "FailWnd");
+    // The in-game screen's touch controls lie over the menu's start button.
+    EXPECT_EQ(HitName(startButton), "MoveStick");
     UIMgr::CloseGroup<InGameGroup>();
     EXPECT_EQ(HitName(startButton), "StartButton");
+    UIMgr::OpenGroup<InGameGroup>();
+    UIMgr::OpenWnd<FailWnd>();
+    EXPECT_EQ(HitName(startButton), "FailWnd");
 }
 
 TEST_F(UIContent, AGroupInASceneLoadedTwiceKeepsItsFirstCopy) {
