@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/animation/animator.h"
+#include "platform/content/resources.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+#include "platform/input/pointer_feed.h"
+#include "platform/log/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "ui/game_windows.h"
+#include "ui/in_game_group.h"
+#include "ui/menu_group.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_mgr.h"
+
+namespace tumble {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr float kDt = 0.05f;
+
+std::string Opened(const std::string& window) {
+    return "<color=green>GameLog:</color> " + window + "打开界面动画结束";
+}
+
+// The game's UI content on a 1280x720 screen, driven by taps the way a finger would.
+class UIContent : public ::testing::Test {
+protected:
+    Engine engine{EngineSettings{.contentRoot = TUMBLE_TEST_CONTENT_DIR}};
+    LogCapture log;
+
+    SceneNode* Place(const std::string& path) {
+        SceneNode* source = Resources::Load<SceneNode>(path);
+        EXPECT_NE(source, nullptr) << path << ": " << ::testing::PrintToString(log.Lines(LogLevel::Error));
+        return source ? Instantiate(*source) : nullptr;
+    }
+
+    // A press and release at one screen point, in one frame.
+    void Tap(Vector2 point) {
+        PointerFeed& feed = engine.Module<PointerFeed>();
+        feed.Push({0, point, true});
+        feed.Push({0, point, false});
+        engine.Frame(kDt);
+    }
+
+    template <typename P>
+    int FramesUntil(P predicate, int limit = 40) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            engine.Frame(kDt);
+            if (predicate()) return frame;
+        }
+        return -1;
+    }
+
+    std::string HitName(Vector2 point) {
+        SceneNode* hit = EventSystem::Current().Raycast(point);
+        return hit ? std::string(hit->Name()) : "none";
+    }
+};
+
+TEST_F(UIContent, TheInGameGroupOpensItsScreenAndHidesTheOthers) {
+    ASSERT_NE(Place("UI/InGameGroup"), nullptr);
+    auto* group = dynamic_cast<InGameGroup*>(UIMgr::GetGroup<InGameGroup>());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->windowArr.size(), 4u);
+    EXPECT_EQ(group->GetComponent<Canvas>()->sortingOrder, 200);
+    EXPECT_TRUE(group->GetComponent<Canvas>()->overrideSorting);
+    InGameWnd* inGame = UIMgr::GetWindow<InGameWnd>();
+    ASSERT_NE(inGame, nullptr);
+    EXPECT_TRUE(inGame->Visible());
+    EXPECT_EQ(inGame->CurrentGroup(), group);
+    for (UIWindowEntity* hidden : std::vector<UIWindowEntity*>{
+             UIMgr::GetWindow<PauseWnd>(), UIMgr::GetWindow<WinWnd>(), UIMgr::GetWindow<FailWnd>()}) {
+        ASSERT_NE(hidden, nullptr);
+        SCOPED_TRACE(hidden->ShortName());
+        EXPECT_FALSE(hidden->Visible());
+        EXPECT_FALSE(hidden->Node().ActiveSelf());
+        EXPECT_NE(hidden->anim.get(), nullptr);
+    }
+    EXPECT_NE(FramesUntil([&] { return log.Contains(Opened("InGameWnd")); }), -1);
+    EXPECT_FALSE(log.Contains(Opened("PauseWnd")));
+    // The touch controls are laid out on the in-game screen and start without complaint.
+    EXPECT_NE(inGame->Node().Find("TouchControls"), nullptr);
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+    EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
+}
+
+TEST_F(UIContent, TappingPauseOpensThePauseScreenAndResumeClosesIt) {
+    Place("UI/InGameGroup");
+    PauseWnd* pause = UIMgr::GetWindow<PauseWnd>();
+    ASSERT_NE(pause, nullptr);
+    engine.RunFrames(10, kDt);
+    const Vector2 pauseButton{1210, 650};  // 100 x 100, 20 px from the top right corner
+    const Vector2 resumeButton{640, 320};  // centred, 40 px below the middle
+    EXPECT_EQ(HitName(pauseButton), "PauseButton");
+
+    Tap(pauseButton);
+    EXPECT_TRUE(pause->Visible());
+    EXPECT_TRUE(pause->anim->IsCurrentState("OnShow") || log.Contains(Opened("PauseWnd")));
+    EXPECT_NE(FramesUntil([&] { return log.Contains(Opened("PauseWnd")); }), -1);
+    // The pause screen covers the in-game screen: its backdrop takes the taps now.
+    EXPECT_EQ(HitName(pauseButton), "PauseWnd");
+    Tap(pauseButton);
+    EXPECT_EQ(log.Count(Opened("PauseWnd")), 1u);
+
+    EXPECT_EQ(HitName(resumeButton), "ResumeButton");
+    Tap(resumeButton);
+    EXPECT_TRUE(pause->Visible());  // through its hide animation
+    EXPECT_TRUE(pause->anim->IsCurrentState("OnHide"));
+    EXPECT_NE(FramesUntil([&] { return !pause->Visible(); }), -1);
+    EXPECT_FALSE(pause->Node().ActiveSelf());
+    EXPECT_EQ(HitName(pauseButton), "PauseButton");
+}
+
+TEST_F(UIContent, TheInGameGroupDrawsAboveTheMenuGroup) {
+    Place("UI/MenuGroup");
+    Place("UI/InGameGroup");
+    EXPECT_EQ(UIMgr::GetGroup<MenuGroup>()->GetComponent<Canvas>()->sortingOrder, 0);
+    EXPECT_TRUE(UIMgr::GetWindow<MenuWnd>()->Visible());
+    EXPECT_TRUE(UIMgr::GetWindow<CurrencyMenuWnd>()->Visible());
+    const Vector2 startButton{500, 250};  // inside the start button, beside the result screens' buttons
+    // The in-game screen's touch controls lie over the menu's start button.
+    EXPECT_EQ(HitName(startButton), "MoveStick");
+    UIMgr::CloseGroup<InGameGroup>();
+    EXPECT_EQ(HitName(startButton), "StartButton");
+    UIMgr::OpenGroup<InGameGroup>();
+    UIMgr::OpenWnd<FailWnd>();
+    EXPECT_EQ(HitName(startButton), "FailWnd");
+}
+
+TEST_F(UIContent, AGroupInASceneLoadedTwiceKeepsItsFirstCopy) {
+    Json menuScene{{"nodes", Json::array({engine.Resources().ReadJson("UI/MenuGroup")["node"]})}};
+    engine.Resources().RegisterSource("Scenes/MenuTest", menuScene);
+    engine.Project().scenes = {"Scenes/MenuTest"};
+    engine.LoadScene(0);
+    UIGroupEntity* first = UIMgr::GetGroup<MenuGroup>();
+    MenuWnd* menu = UIMgr::GetWindow<MenuWnd>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
+
+    engine.LoadScene(0);
+    engine.Frame(kDt);
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              (Lines{"<color=yellow>GameLog:</color> UI组已经注册：MenuGroup"}));
+    EXPECT_EQ(UIMgr::GetGroup<MenuGroup>(), first);
+    EXPECT_EQ(UIMgr::GetWindow<MenuWnd>(), menu);
+    EXPECT_EQ(FindObjectsOfType<MenuGroup>(true).size(), 1u);
+    UIMgr::CloseWnd<MenuWnd>();
+    EXPECT_NE(FramesUntil([&] { return !menu->Visible(); }), -1);
+    EXPECT_EQ(UIMgr::OpenWnd<MenuWnd>(), menu);
+    EXPECT_TRUE(menu->Node().ActiveInHierarchy());
+}
+
+TEST_F(UIContent, TheRootCanvasComesFromContent) {
+    SceneNode* root = UIMgr::RootCanvas();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->GetComponent<Canvas>(), nullptr);
+    EXPECT_NE(root->GetComponent<UIManager>(), nullptr);
+    EXPECT_EQ(UIMgr::RootCanvas(), root);
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+}  // namespace
+}  // namespace tumble

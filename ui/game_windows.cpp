@@ -1,0 +1,26 @@
+#include "ui/game_windows.h"
+
+#include "platform/core/registration.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(MenuWnd) {
+    t.Base<UIWindowEntity>();
+}
+TUMBLE_REGISTER(CurrencyMenuWnd) {
+    t.Base<UIWindowEntity>();
+}
+TUMBLE_REGISTER(InGameWnd) {
+    t.Base<UIWindowEntity>();
+}
+TUMBLE_REGISTER(PauseWnd) {
+    t.Base<UIWindowEntity>();
+}
+TUMBLE_REGISTER(WinWnd) {
+    t.Base<UIWindowEntity>();
+}
+TUMBLE_REGISTER(FailWnd) {
+    t.Base<UIWindowEntity>();
+}
+
+}  // namespace tumble

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ref.h"
+#include "platform/scene/component.h"
+
+namespace tumble {
+
+class MeshRenderer;
+class Sprite;
+class SpriteMask;
+class WorldText;
+
+// Clips the world text on its node to the shape of a sprite through the stencil buffer: a child
+// "TextMask" with a sprite mask writes 1 where the sprite is opaque, and the text's own font material
+// draws only where the stencil equals 1. The mask follows the text's bounds after every frame.
+class MeshTextMask : public Component {
+public:
+    static constexpr const char* MaskChildName = "TextMask";
+
+    Ref<WorldText> meshText;
+    Ref<SpriteMask> spriteMask;
+    Ref<MeshRenderer> meshRenderer;
+    Ref<Sprite> maskImage;         // content
+    bool showMaskPreview = false;  // content: a faint sprite showing where the mask is
+    int32_t maskSortingOrder = 0;  // content
+    int32_t textSortingOrder = 1;  // content
+
+    // Finds (or adds) the text, sets the sorting orders and makes the mask.
+    void SetupComponents();
+    // Replaces any "TextMask" child with a fresh one and sets the stencils of mask and text.
+    void CreateMaskObject();
+    // Scales the mask to the text's height at the sprite's aspect and centres it on the text's bounds.
+    void UpdateMaskSize();
+    void SetMaskSprite(Sprite* newMaskSprite);
+
+    void Reset();  // authoring: SetupComponents
+
+protected:
+    void OnCreate() override;
+    void OnAfterFrame() override;
+};
+
+}  // namespace tumble
