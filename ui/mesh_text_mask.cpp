@@ -7,7 +7,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_node.h"
-#include "platform/ui/sprite_mask.h"
+#include "platform/render/sprite_mask.h"
 #include "platform/ui/world_text.h"
 
 namespace tumble {

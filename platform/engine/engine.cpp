@@ -60,16 +60,14 @@ Engine::~Engine() {
     timedDestroys_.clear();
     destroyQueue_.clear();
     loads_.clear();
+    moduleSlots_.clear();
     while (!modules_.empty()) modules_.pop_back();
     resources_.reset();
     Prefs::Close();
     current_ = nullptr;
 }
 
-Engine& Engine::Current() {
-    if (!current_) throw std::logic_error("No Engine is running");
-    return *current_;
-}
+void Engine::ThrowNoEngine() { throw std::logic_error("No Engine is running"); }
 
 Engine* Engine::TryCurrent() { return current_; }
 

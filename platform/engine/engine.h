@@ -54,7 +54,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();  // throws std::logic_error when no engine exists
+    // Throws std::logic_error when no engine exists.
+    static Engine& Current() {
+        if (!current_) [[unlikely]]
+            ThrowNoEngine();
+        return *current_;
+    }
     static Engine* TryCurrent();
 
     const EngineSettings& Settings() const { return settings_; }
@@ -171,9 +176,11 @@ private:
     std::vector<DelayedCall> delayedCalls_;
     std::vector<std::unique_ptr<PendingLoad>> loads_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;
+    std::vector<EngineModule*> moduleSlots_;  // by detail::ModuleSlot<M>(); a cache of modules_
     bool shuttingDown_ = false;
 
     static Engine* current_;
+    [[noreturn]] static void ThrowNoEngine();
 };
 
 // The object-level operations game code calls, on the current engine.
@@ -215,14 +222,36 @@ T* Engine::FindObjectOfType(bool includeInactive) {
     return found;
 }
 
+namespace detail {
+// A small number per module class, so that a module is found by indexing rather than by searching.
+inline size_t NextModuleSlot() {
+    static size_t next = 0;
+    return next++;
+}
+template <typename M>
+size_t ModuleSlot() {
+    static const size_t slot = NextModuleSlot();
+    return slot;
+}
+}  // namespace detail
+
 template <typename M>
 M& Engine::Module() {
-    if (EngineModule* existing = FindModule(typeid(M))) return static_cast<M&>(*existing);
-    return static_cast<M&>(AddModule(typeid(M), std::make_unique<M>()));
+    const size_t slot = detail::ModuleSlot<M>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<M&>(*moduleSlots_[slot]);
+    EngineModule* module = FindModule(typeid(M));
+    if (!module) module = &AddModule(typeid(M), std::make_unique<M>());
+    if (!shuttingDown_) {
+        if (moduleSlots_.size() <= slot) moduleSlots_.resize(slot + 1, nullptr);
+        moduleSlots_[slot] = module;
+    }
+    return static_cast<M&>(*module);
 }
 
 template <typename M>
 M* Engine::FindModule() const {
+    const size_t slot = detail::ModuleSlot<M>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<M*>(moduleSlots_[slot]);
     return static_cast<M*>(FindModule(typeid(M)));
 }
 

@@ -10,7 +10,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/sprite_mask.h"
+#include "platform/render/sprite_mask.h"
 #include "platform/ui/world_text.h"
 #include "ui/mesh_text_mask.h"
 #include "ui/platform_mono.h"

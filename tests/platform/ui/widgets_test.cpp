@@ -14,7 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/dropdown.h"
-#include "platform/ui/sprite_mask.h"
+#include "platform/render/sprite_mask.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_test_support.h"
 #include "platform/ui/world_text.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/sprite_mask.h"
+#include "platform/render/sprite_mask.h"
 
 #include "platform/core/registration.h"
 #include "platform/scene/scene_node.h"
