@@ -7,6 +7,7 @@
 
 #include "platform/content/content_error.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_driver.h"
 #include "platform/log/log.h"
 
 namespace tumble {
@@ -50,6 +51,10 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     app.add_option("--dt", options.dt, "seconds per frame")->check(CLI::Range(0.0001, 1.0));
     app.add_option("--prefs", prefs, "preference file (default: the user's data folder)");
     app.add_option("--seed", options.seed, "random seed");
+    app.add_option("--scene", options.scene, "build index of the scene to start in (default: 0)")
+        ->check(CLI::NonNegativeNumber);
+    std::string input;
+    app.add_option("--input", input, "a script of timed input events (JSON)");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     try {
@@ -65,6 +70,7 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     }
     options.content = content;
     options.prefs = prefs;
+    options.input = input;
     return true;
 }
 
@@ -80,17 +86,21 @@ ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::
     settings.randomSeed = options.seed;
     try {
         Engine engine(settings);
-        engine.LoadScene(0);
+        if (!options.input.empty()) engine.Module<InputDriver>().LoadScriptFile(options.input);
+        engine.LoadScene(options.scene);
         const Scene& start = engine.ActiveScene();
         NodeCount atStart = CountScene(start);
         out << fmt::format("Booted {} and loaded scene {} \"{}\" ({}): {} nodes, {} components\n",
                            options.content.string(), start.BuildIndex(), start.Name(), start.Path(), atStart.nodes,
                            atStart.components);
         engine.RunFrames(options.frames, options.dt);
+        const size_t inputLeft = engine.Module<InputDriver>().PendingEventCount();
         NodeCount active = CountScene(engine.ActiveScene());
         NodeCount kept = CountScene(engine.SurvivorScene());
         out << fmt::format("Ran {} frames: {:.2f} s of game time, {} tasks running\n", options.frames,
                            engine.Time().time, engine.Tasks().Count());
+        if (!options.input.empty())
+            out << fmt::format("Input script {}: {} events not yet due\n", options.input.string(), inputLeft);
         out << fmt::format("Now in scene \"{}\": {} nodes, {} components; {} nodes survive scene loads\n",
                            engine.ActiveScene().Name(), active.nodes, active.components, kept.nodes);
     } catch (const ContentError& e) {

@@ -14,6 +14,8 @@ struct ProgramOptions {
     int32_t frames = 120;
     float dt = 1.0f / 60.0f;
     uint32_t seed = 0;
+    int32_t scene = 0;          // build index of the scene to start in
+    std::filesystem::path input;  // a script of timed input events; empty: none
 };
 
 // Exit codes of a run.
@@ -24,8 +26,8 @@ enum class ProgramResult : int32_t { Ok = 0, BadArguments = 1, BadContent = 2, E
 bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, ProgramResult& result,
                          std::ostream& out, std::ostream& err);
 
-// Boots the runtime on the content root, loads the start-up scene (build index 0), runs the frames headless
-// and writes a short report of what ran to `out`.
+// Boots the runtime on the content root, loads the start-up scene (build index 0 unless asked otherwise),
+// feeds the input script if one is given, runs the frames headless and writes a short report to `out`.
 ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tumble

@@ -49,6 +49,40 @@ TEST_F(Program, BootsTheDemoContentAndReportsWhatRan) {
     EXPECT_NE(out.find(" 0 errors"), std::string::npos) << out;
 }
 
+TEST_F(Program, StartsInAChosenSceneAndFeedsAnInputScript) {
+    const fs::path script = dir / "input.json";
+    std::ofstream(script) << R"([{"time": 0.1, "event": "keyDown", "key": "D"},
+                                 {"time": 0.3, "event": "keyUp", "key": "D"},
+                                 {"time": 60, "event": "keyDown", "key": "Space"}])";
+    std::string out, err;
+    ProgramResult result = RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--scene", "1", "--frames", "30",
+                                      "--input", script.string(), "--prefs", prefs},
+                                     out, err);
+    EXPECT_EQ(result, ProgramResult::Ok) << err;
+    EXPECT_NE(out.find("loaded scene 1 \"Arena\" (Scenes/Arena)"), std::string::npos) << out;
+    EXPECT_NE(out.find("input.json: 1 events not yet due"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 0 errors"), std::string::npos) << out;
+}
+
+TEST_F(Program, ABadInputScriptOrSceneIndexIsBadContent) {
+    const fs::path script = dir / "input.json";
+    std::ofstream(script) << R"([{"time": 0, "event": "keyDown", "key": "NoSuchKey"}])";
+    std::string out, err;
+    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", script.string(), "--prefs", prefs}, out,
+                        err),
+              ProgramResult::BadContent);
+    EXPECT_NE(err.find("input.json: at /0/key"), std::string::npos) << err;
+    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", (dir / "none.json").string(), "--prefs",
+                         prefs},
+                        out, err),
+              ProgramResult::BadContent);
+    EXPECT_NE(err.find("none.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--scene", "9", "--prefs", prefs}, out, err),
+              ProgramResult::BadContent);
+    EXPECT_NE(err.find("no scene has the build index 9"), std::string::npos) << err;
+}
+
 TEST_F(Program, BadContentExitsWithTheFileAndThePlace) {
     fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})",
                                 R"({"nodes": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})");
@@ -77,6 +111,7 @@ TEST_F(Program, BadArgumentsAreRefusedWithAReason) {
     for (const Case& c : std::vector<Case>{{{"--frames", "many"}, "--frames"},
                                            {{"--frames", "-1"}, "--frames"},
                                            {{"--bogus"}, "bogus"},
+                                           {{"--scene", "-1"}, "--scene"},
                                            {{"--content", (dir / "missing").string()}, "is not a folder"}}) {
         std::string out, err;
         EXPECT_EQ(RunTumble(c.args, out, err), ProgramResult::BadArguments);
