@@ -55,117 +55,92 @@ InputDriver::~InputDriver() = default;
 // --- Direct events
 
 namespace {
-double Now() {
+// An event of the type, due now.
+InputEvent EventNow(InputEventType type) {
+    InputEvent e;
+    e.type = type;
     Engine* engine = Engine::TryCurrent();
-    return engine ? engine->Time().unscaledTime : 0.0;
+    e.time = engine ? engine->Time().unscaledTime : 0.0;
+    return e;
+}
+InputEvent At(InputEventType type, Vector2 position) {
+    InputEvent e = EventNow(type);
+    e.hasPosition = true;
+    e.position = position;
+    return e;
 }
 }  // namespace
 
 void InputDriver::PressKey(KeyCode key) {
-    InputEvent e;
-    e.type = InputEventType::KeyDown;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::KeyDown);
     e.key = key;
     Queue(e);
 }
 
 void InputDriver::ReleaseKey(KeyCode key) {
-    InputEvent e;
-    e.type = InputEventType::KeyUp;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::KeyUp);
     e.key = key;
     Queue(e);
 }
 
-void InputDriver::MoveMouse(Vector2 position) {
-    InputEvent e;
-    e.type = InputEventType::MouseMove;
-    e.time = Now();
-    e.hasPosition = true;
-    e.position = position;
-    Queue(e);
-}
+void InputDriver::MoveMouse(Vector2 position) { Queue(At(InputEventType::MouseMove, position)); }
 
 void InputDriver::PressMouseButton(int32_t button) {
-    InputEvent e;
-    e.type = InputEventType::MouseDown;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::MouseDown);
     e.button = button;
     Queue(e);
 }
 
 void InputDriver::ReleaseMouseButton(int32_t button) {
-    InputEvent e;
-    e.type = InputEventType::MouseUp;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::MouseUp);
     e.button = button;
     Queue(e);
 }
 
 void InputDriver::ScrollMouse(Vector2 delta) {
-    InputEvent e;
-    e.type = InputEventType::Scroll;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::Scroll);
     e.delta = delta;
     Queue(e);
 }
 
 void InputDriver::TouchDown(int32_t finger, Vector2 position) {
-    InputEvent e;
-    e.type = InputEventType::TouchDown;
-    e.time = Now();
+    InputEvent e = At(InputEventType::TouchDown, position);
     e.finger = finger;
-    e.hasPosition = true;
-    e.position = position;
     Queue(e);
 }
 
 void InputDriver::TouchMove(int32_t finger, Vector2 position) {
-    InputEvent e;
-    e.type = InputEventType::TouchMove;
-    e.time = Now();
+    InputEvent e = At(InputEventType::TouchMove, position);
     e.finger = finger;
-    e.hasPosition = true;
-    e.position = position;
     Queue(e);
 }
 
 void InputDriver::TouchUp(int32_t finger) {
-    InputEvent e;
-    e.type = InputEventType::TouchUp;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::TouchUp);
     e.finger = finger;
     Queue(e);
 }
 
 void InputDriver::TouchCancel(int32_t finger) {
-    InputEvent e;
-    e.type = InputEventType::TouchCancel;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::TouchCancel);
     e.finger = finger;
     Queue(e);
 }
 
 void InputDriver::QueueGamepadState(const GamepadState& state) {
-    InputEvent e;
-    e.type = InputEventType::Gamepad;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::Gamepad);
     e.gamepad = state;
     Queue(e);
 }
 
 void InputDriver::Connect(InputDeviceKind device) {
-    InputEvent e;
-    e.type = InputEventType::Connect;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::Connect);
     e.device = device;
     Queue(e);
 }
 
 void InputDriver::Disconnect(InputDeviceKind device) {
-    InputEvent e;
-    e.type = InputEventType::Disconnect;
-    e.time = Now();
+    InputEvent e = EventNow(InputEventType::Disconnect);
     e.device = device;
     Queue(e);
 }
