@@ -5,6 +5,8 @@
 
 namespace tumble {
 
+class InputManager;
+
 // The empty base of the on-screen joystick component.
 class InputEntity : public Component {};
 
@@ -16,6 +18,9 @@ public:
     Vector2 joystickValue{0, 0};
 
     void SetInput(Vector2 _value) { joystickValue = _value; }
+
+    // Binds this joystick to the manager's device, or hides its node if that is not exactly an InputScreen.
+    void BindToDevice(InputManager& manager);
 
 protected:
     void OnEnable() override;

@@ -29,6 +29,9 @@ void InputManager::OnCreate() {
     inputBase = std::make_unique<InputScreen>();
     inputBase->OnInit();
     InputBaseState = "InputScreen";
+    created = true;
+    if (InputUI_JoyStick* waiting = joyStickAwaitingDevice.get()) waiting->BindToDevice(*this);
+    joyStickAwaitingDevice = nullptr;
 }
 
 void InputManager::OnFrame() {
@@ -85,7 +88,16 @@ void InputScreen::OnShotDown() {
 
 void InputUI_JoyStick::OnEnable() {
     InputEntity::OnEnable();
-    tumble::InputBase* device = InputManager::Instance()->InputBase();
+    InputManager* manager = InputManager::Instance();
+    if (!manager->Created()) {
+        manager->BindWhenCreated(this);
+        return;
+    }
+    BindToDevice(*manager);
+}
+
+void InputUI_JoyStick::BindToDevice(InputManager& manager) {
+    tumble::InputBase* device = manager.InputBase();
     // Exactly the screen device: a class derived from it does not count.
     if (device && typeid(*device) == typeid(InputScreen)) {
         static_cast<InputScreen*>(device)->joyStick = this;

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "foundation/singleton.h"
+#include "platform/core/ref.h"
 #include "input/input_base.h"
 #include "input/input_helper.h"
 
 namespace tumble {
+
+class InputUI_JoyStick;
 
 // Owns the virtual input registry and the one active input device. At its creation it makes the registry
 // and installs an InputScreen; every frame it updates the device. It lives for the whole run (a Singleton).
@@ -46,6 +49,11 @@ public:
     bool GetVirtualBtnUp(std::string_view _name) { return helper->GetVirtualBtnUp(_name); }
     void ReleaseAll() { helper->ReleaseAll(); }
 
+    // A joystick enabled before this manager's creation call (earlier in the same scene) finds no device yet;
+    // it waits here and is bound once the device is installed.
+    void BindWhenCreated(InputUI_JoyStick* joyStick) { joyStickAwaitingDevice = joyStick; }
+    bool Created() const { return created; }
+
 protected:
     void OnCreate() override;
     void OnFrame() override;
@@ -54,6 +62,8 @@ private:
     // Made with the component, so the registry is there even before the creation call ran.
     std::unique_ptr<InputHelper> helper;
     std::unique_ptr<tumble::InputBase> inputBase;
+    bool created = false;
+    Ref<InputUI_JoyStick> joyStickAwaitingDevice;
 };
 
 }  // namespace tumble

@@ -103,6 +103,33 @@ TEST_F(InputManagerTest, ALaterJoystickReplacesAnEarlierOne) {
     EXPECT_TRUE(first->Node().ActiveSelf());
 }
 
+// A scene that holds the manager as well as the joystick: whichever comes first in the scene's order, the
+// joystick ends up bound to the screen device and shown.
+TEST_F(InputManagerTest, AJoystickInTheManagersOwnSceneIsBoundInEitherOrder) {
+    for (bool joystickFirst : {true, false}) {
+        SCOPED_TRACE(joystickFirst ? "joystick first" : "manager first");
+        SceneNode* root = SceneNode::Create("Scene");
+        root->SetActive(false);
+        InputUI_JoyStick* stick = nullptr;
+        if (joystickFirst) stick = SceneNode::Create("Joystick", root)->AddComponent<InputUI_JoyStick>();
+        auto* placed = SceneNode::Create("InputManager", root)->AddComponent<InputManager>();
+        if (!joystickFirst) stick = SceneNode::Create("Joystick", root)->AddComponent<InputUI_JoyStick>();
+        root->SetActive(true);  // one activation, as a scene load does it
+
+        ASSERT_EQ(InputManager::Instance(), placed);
+        EXPECT_TRUE(stick->Node().ActiveSelf());
+        auto* screen = dynamic_cast<InputScreen*>(placed->InputBase());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->joyStick.get(), stick);
+        stick->SetInput({0.5f, -0.25f});
+        Frame();
+        EXPECT_EQ(placed->GetVirtualAxisValue("Horizontal"), 0.5f);
+        EXPECT_EQ(placed->GetVirtualAxisValue("Vertical"), -0.25f);
+        Destroy(root);
+        Frame();
+    }
+}
+
 TEST_F(InputManagerTest, AJoystickHidesItselfUnlessTheDeviceIsExactlyTheScreenDevice) {
     struct Case {
         const char* what;
