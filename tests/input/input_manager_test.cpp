@@ -40,6 +40,7 @@ TEST(InputMgrTest, TheInputTypeStartsAsTouchAndCanBeWritten) {
     EXPECT_EQ(InputMgr::InputType(), InputType::Touch);
     InputMgr::SetInputType(InputType::Keyboard);
     EXPECT_EQ(InputMgr::InputType(), InputType::Keyboard);
+    InputMgr::SetInputType(InputType::Touch);  // the type is program-wide: later tests expect the start value
     EXPECT_EQ(static_cast<int32_t>(InputType::None), 0);
     EXPECT_EQ(static_cast<int32_t>(InputType::Gamepad), 3);
     EXPECT_EQ(EnumName(InputType::Mouse), "Mouse");
