@@ -61,6 +61,11 @@ protected:
     using Handler = typename Kind::Handler;
     static constexpr EventId id = EventId::PlayerDeath;
 
+    // The bus is process-wide and never cleared; each case starts and ends with it empty, so no handler
+    // outlives the log it writes to.
+    void SetUp() override { EventMgr::eventHandlerDict.clear(); }
+    void TearDown() override { EventMgr::eventHandlerDict.clear(); }
+
     typename Kind::Entry* Entry() {
         auto it = EventMgr::eventHandlerDict.find(id);
         return it == EventMgr::eventHandlerDict.end() ? nullptr
@@ -231,7 +236,14 @@ struct Listener {
     void OnScore(int32_t score) { log->push_back(name + " +" + std::to_string(score)); }
 };
 
-TEST(EventMgr, BoundMethodsCompareByObjectAndMethod) {
+// The same clean bus for the cases that are not per kind.
+class EventMgrBus : public ::testing::Test {
+protected:
+    void SetUp() override { EventMgr::eventHandlerDict.clear(); }
+    void TearDown() override { EventMgr::eventHandlerDict.clear(); }
+};
+
+TEST_F(EventMgrBus, BoundMethodsCompareByObjectAndMethod) {
     std::vector<std::string> log;
     Listener first{&log, "first"}, second{&log, "second"};
     using Death = Delegate<void()>;
@@ -248,7 +260,7 @@ TEST(EventMgr, BoundMethodsCompareByObjectAndMethod) {
     EXPECT_EQ(log, (std::vector<std::string>{"second died", "first +5"}));
 }
 
-TEST(EventMgr, IdsAreIndependent) {
+TEST_F(EventMgrBus, IdsAreIndependent) {
     std::vector<std::string> log;
     EventMgr::AddHandler(EventId::PlayerDeath, [&] { log.push_back("death"); });
     EventMgr::AddHandler(EventId::PlayerRevive, [&] { log.push_back("revive"); });
@@ -257,7 +269,7 @@ TEST(EventMgr, IdsAreIndependent) {
     EXPECT_EQ(log, (std::vector<std::string>{"revive"}));
 }
 
-TEST(EventMgr, IdUsedWithAnotherKindFailsAndKeepsItsEntry) {
+TEST_F(EventMgrBus, IdUsedWithAnotherKindFailsAndKeepsItsEntry) {
     int32_t received = 0;
     const Delegate<void(int32_t)> scoreHandler = [&](int32_t v) { received += v; };
     EventMgr::AddHandler<int32_t>(EventId::ScoreAdd, scoreHandler);
@@ -307,12 +319,12 @@ TEST(EventMgr, IdUsedWithAnotherKindFailsAndKeepsItsEntry) {
     EXPECT_EQ(received, 3);
 }
 
-TEST(EventMgr, ClassKindAndPointerArgumentKindAreDistinct) {
+TEST_F(EventMgrBus, ClassKindAndPointerArgumentKindAreDistinct) {
     EventMgr::AddHandlerClass<Payload>(EventId::GameStart, [](Payload*) {});
     EXPECT_THROW(EventMgr::CallEvent<Payload*>(EventId::GameStart, nullptr), InvalidOperationError);
 }
 
-TEST(EventMgr, IdsKeepTheirValuesAndNames) {
+TEST_F(EventMgrBus, IdsKeepTheirValuesAndNames) {
     struct Case {
         EventId id;
         int32_t value;
