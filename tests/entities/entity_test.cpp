@@ -36,6 +36,7 @@ using testing::MakeEntity;
 class EntityTest : public ::testing::Test {
 protected:
     Engine engine;
+    void SetUp() override { SlotWeapon::Inits().clear(); }  // the record outlives each test
 };
 
 TEST_F(EntityTest, StartsFacingRightWithTwoJumpsInTheDefaultStateOfTeam1) {
