@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,28 @@ TEST_F(CombatTest, PoiseIsFoundOnTheNodeItselfAndLowersPoiseByTheTruncatedAmount
     EXPECT_EQ(log.Count("Poise Damaged"), 2u);
     poise.SetData(goblin.entity, 5);
     EXPECT_FALSE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver)) << "same team";
+}
+
+TEST_F(CombatTest, PoiseAmountsBeyondTheIntegerRangeSaturateAndNaNChangesNothing) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    EntityRig goblin = Fighter("Goblin", TeamId::Team5);
+    auto* stats = goblin.Get<EntityStats>();
+    struct Case {
+        float amount;
+        int32_t poiseAfter;  // the Poise modifier
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {3e9f, -std::numeric_limits<int32_t>::max()},
+        {-3e9f, 0},  // -max + max: a negative hit restores what the first took
+    };
+    IPoiseable* receiver = nullptr;
+    for (const Case& c : cases) {
+        PoiseData poise;
+        poise.SetData(hero.entity, c.amount);
+        EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver));
+        EXPECT_EQ(stats->Poise.modifierValue, c.poiseAfter) << c.amount;
+    }
 }
 
 TEST_F(CombatTest, ParryIsFoundOnTheNodeItselfWithoutATeamTest) {
