@@ -17,7 +17,10 @@ struct EntityFields {
             .Field("amountOfJumpLeft", &Entity::amountOfJumpLeft)
             .Field("data", &Entity::data)
             .Field("data_SO", &Entity::data_SO)
-            .Field("currentState", &Entity::currentState);
+            .Field("currentState", &Entity::currentState)
+            // The teardown and the state push are left to derived entities and scene wiring.
+            .Method("OnDeath", &Entity::OnDeath)
+            .Method("SetAnimator", &Entity::SetAnimator);
     }
 };
 

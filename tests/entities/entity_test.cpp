@@ -5,6 +5,7 @@
 
 #include "entities/entity_rig.h"
 #include "platform/content/resources.h"
+#include "platform/content/wired_event.h"
 #include "platform/core/registration.h"
 
 namespace tumble {
@@ -27,6 +28,13 @@ public:
     bool HasWeaponData() const override { return hasData; }
 };
 TUMBLE_REGISTER(SlotWeapon) { t.Base<EntityWeapon>().Field("hasData", &SlotWeapon::hasData); }
+
+// Scene wiring: a content-set event that calls methods of other objects by name.
+class WiringProbe : public Component {
+public:
+    WiredEvent<> fire;
+};
+TUMBLE_REGISTER(WiringProbe) { t.Base<Component>().Field("fire", &WiringProbe::fire); }
 
 namespace {
 
@@ -138,6 +146,27 @@ TEST_F(EntityTest, WeaponsInitialiseOnceInArrayOrderBeforeTheFirstFrameAndCanAtt
     EXPECT_EQ(bow->inits, 1);
     EXPECT_EQ(bow->initCore, hero->Core());
     EXPECT_EQ(hero->CanAttack(), (std::vector<bool>{true, false, false}));
+}
+
+// The entity's teardown and its state push are what scene wiring calls; content names them by method.
+TEST_F(EntityTest, SceneWiringReachesTheTeardownAndTheStatePush) {
+    engine.Resources().RegisterSource(
+        "Scenes/Wired",
+        Json::parse(R"({"nodes": [
+            {"name": "Hero", "id": "hero", "components": [{"type": "Entity", "currentState": "Dash"}],
+             "children": [{"name": "Core", "components": [{"type": "Core"}, {"type": "EntityStats"}, {"type": "Death"}]},
+                          {"name": "Animator", "components": [{"type": "Animator"}]}]},
+            {"name": "Trigger", "components": [{"type": "WiringProbe", "fire": [
+                {"target": "#hero", "method": "SetAnimator"}, {"target": "#hero", "method": "OnDeath"}]}]}]})"));
+    engine.LoadScene("Scenes/Wired");
+    auto* hero = FindObjectOfType<Entity>();
+    ASSERT_NE(hero, nullptr);
+    auto* stats = hero->Core()->GetCoreComponent<EntityStats>();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_FALSE(stats->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Empty()) << "death listens after OnShow";
+    FindObjectOfType<WiringProbe>()->fire.Invoke();
+    EXPECT_EQ(hero->Anim()->GetInteger("State"), static_cast<int32_t>(StateEnum::Dash));
+    EXPECT_TRUE(stats->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Empty()) << "the core's OnDeath ran";
 }
 
 TEST_F(EntityTest, CanAttackOfAnEntityWithoutWeaponsIsEmpty) {
