@@ -146,6 +146,12 @@ TEST_F(EntityTest, WeaponsInitialiseOnceInArrayOrderBeforeTheFirstFrameAndCanAtt
     EXPECT_EQ(bow->inits, 1);
     EXPECT_EQ(bow->initCore, hero->Core());
     EXPECT_EQ(hero->CanAttack(), (std::vector<bool>{true, false, false}));
+
+    // Every read makes a new array: an earlier answer is not rewritten by a later read.
+    const std::vector<bool>& before = hero->CanAttack();
+    bow->hasData = false;
+    EXPECT_EQ(hero->CanAttack(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(before, (std::vector<bool>{true, false, false}));
 }
 
 // The entity's teardown and its state push are what scene wiring calls; content names them by method.
