@@ -17,7 +17,10 @@ struct EntityFields {
             .Field("amountOfJumpLeft", &Entity::amountOfJumpLeft)
             .Field("data", &Entity::data)
             .Field("data_SO", &Entity::data_SO)
-            .Field("currentState", &Entity::currentState);
+            .Field("currentState", &Entity::currentState)
+            // The teardown and the state push are left to derived entities and scene wiring.
+            .Method("OnDeath", &Entity::OnDeath)
+            .Method("SetAnimator", &Entity::SetAnimator);
     }
 };
 
@@ -70,7 +73,7 @@ void Entity::Flip() {
     if (Animator* a = anim.get()) a->Node().Rotate(Vector3(0, 180, 0), Space::Self);
 }
 
-const std::vector<bool>& Entity::CanAttack() {
+std::vector<bool> Entity::CanAttack() {
     canAttack = std::vector<bool>(weaponArr.size(), false);
     for (size_t i = 0; i < weaponArr.size(); ++i) {
         const EntityWeapon* weapon = weaponArr[i].get();

@@ -46,8 +46,9 @@ public:
 
     virtual bool CanJump() const { return amountOfJumpLeft > 0; }
     virtual bool CanDash() const { return currentState != StateEnum::Dash; }
-    // A new array, one flag per weapon slot: whether that weapon has a data asset.
-    virtual const std::vector<bool>& CanAttack();
+    // A new array, one flag per weapon slot: whether that weapon has a data asset. The answer is the
+    // caller's own; the entity keeps the last one as well.
+    virtual std::vector<bool> CanAttack();
 
     void SetAnimator();        // "State" := the current state's number
     void ResetJumpAmount();    // 3, not the initial 2

@@ -53,7 +53,7 @@ Stat EntityStats::CalculateMaxHealthValue() {
 void EntityStats::GetDamageFrom(DamageData _data) {
     if (_data.damageType != DamageType::Magic && CanEvasion()) return;
     DamageData mitigated = DoDamageCaculate(_data);
-    currentHealth.AddModifierValue(-math::RoundToInt(mitigated.DamageAmount));
+    currentHealth.AddModifierValue(math::RoundToInt(-mitigated.DamageAmount));
     if (DamageComponent* d = damage()) d->CreatDamagePopUpText(mitigated);
 }
 
@@ -140,7 +140,7 @@ void EntityStats::IncreaseStatBy(int32_t _modifier, float _duration, Stat& _stat
 
 void EntityStats::DecreaseHealthBy(int32_t _damage) {
     if (isVulnerable_) _damage = math::RoundToInt(static_cast<float>(_damage) * 1.1f);
-    currentHealth.baseValue -= _damage;
+    currentHealth.baseValue = Stat::Saturated(int64_t{currentHealth.baseValue} - _damage);
     onHealthChanged.Invoke();
 }
 

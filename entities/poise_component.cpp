@@ -1,10 +1,13 @@
 #include "entities/poise_component.h"
 
+#include <cmath>
+
 #include "entities/core.h"
 #include "entities/entity.h"
 #include "entities/entity_stats.h"
 #include "platform/core/registration.h"
 #include "platform/log/log.h"
+#include "platform/math/math.h"
 
 namespace tumble {
 
@@ -23,7 +26,9 @@ void PoiseComponent::OnInit(tumble::Core& _core) {
 void PoiseComponent::PoiseDamage(PoiseData data) {
     Log::Info("Poise Damaged");
     const PoiseData modified = poiseDamageModifiers.ApplyModifiers(data);
-    if (EntityStats* s = stats()) s->Poise.AddModifierValue(-static_cast<int32_t>(modified.PoiseDamageAmount));
+    // Truncated toward zero through the saturating rounding: a plain cast of a huge or NaN amount is undefined.
+    const int32_t lost = math::RoundToInt(std::trunc(modified.PoiseDamageAmount));
+    if (EntityStats* s = stats()) s->Poise.AddModifierValue(Stat::Saturated(-int64_t{lost}));
 }
 
 }  // namespace tumble

@@ -1,6 +1,7 @@
 #include "entities/stat.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/registration.h"
 #include "platform/math/math.h"
@@ -8,6 +9,11 @@
 namespace tumble {
 
 TUMBLE_REGISTER(Stat) { t.Field("baseValue", &Stat::baseValue).Field("modifierValue", &Stat::modifierValue); }
+
+int32_t Stat::Saturated(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
 Stat::Stat(int32_t _baseValue, int32_t _modifierValue) : baseValue(_baseValue), modifierValue(_modifierValue) {
     GetTotalValue();
@@ -19,7 +25,7 @@ void Stat::SetModifierValue(int32_t value) {
 }
 
 int32_t Stat::GetTotalValue() {
-    totalValue = baseValue + modifierValue;
+    totalValue = Saturated(int64_t{baseValue} + modifierValue);
     if (totalValue > 0) return totalValue;
     TotalValueLess_thanOrEqualZeroEvent.Invoke();
     if (totalValue != 0) return totalValue;
@@ -30,7 +36,7 @@ int32_t Stat::GetTotalValue() {
 void Stat::AddModifierValue(int32_t _modifier) {
     if (_modifier == 0) return;
     modifierList.push_back(_modifier);
-    modifierValue += _modifier;
+    modifierValue = Saturated(int64_t{modifierValue} + _modifier);
     GetTotalValue();
     ValueChange.Invoke();
 }
@@ -39,7 +45,7 @@ void Stat::RemoveModifierValue(int32_t _modifier) {
     if (_modifier == 0) return;
     if (auto it = std::find(modifierList.begin(), modifierList.end(), _modifier); it != modifierList.end())
         modifierList.erase(it);
-    modifierValue -= _modifier;
+    modifierValue = Saturated(int64_t{modifierValue} - _modifier);
     GetTotalValue();
     ValueChange.Invoke();
 }
@@ -47,7 +53,8 @@ void Stat::RemoveModifierValue(int32_t _modifier) {
 void Stat::AddModifierPecent(float _modifierPercent) {
     if (_modifierPercent == 0) return;
     modifierPercentList.push_back(_modifierPercent);
-    modifierValue += math::RoundToInt(static_cast<float>(baseValue) * _modifierPercent);
+    const int32_t share = math::RoundToInt(static_cast<float>(baseValue) * _modifierPercent);
+    modifierValue = Saturated(int64_t{modifierValue} + share);
     GetTotalValue();
     ValueChange.Invoke();
 }
@@ -56,7 +63,8 @@ void Stat::RemoveModifierPecent(float _modifierPercent) {
     if (auto it = std::find(modifierPercentList.begin(), modifierPercentList.end(), _modifierPercent);
         it != modifierPercentList.end())
         modifierPercentList.erase(it);
-    modifierValue -= math::RoundToInt(static_cast<float>(baseValue) * _modifierPercent);
+    const int32_t share = math::RoundToInt(static_cast<float>(baseValue) * _modifierPercent);
+    modifierValue = Saturated(int64_t{modifierValue} - share);
     GetTotalValue();
     ValueChange.Invoke();
 }

@@ -65,6 +65,9 @@ public:
     void RemoveAllModifierValue();
 
     const std::vector<float>& ModifierPercentList() const { return modifierPercentList; }
+
+    // Stat sums stop at the int32_t limits: wrapping round would turn a dead entity's health positive.
+    static int32_t Saturated(int64_t value);
     const std::vector<int32_t>& ModifierList() const { return modifierList; }
 
     int32_t baseValue = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,72 @@ TEST_F(CombatTest, PoiseIsFoundOnTheNodeItselfAndLowersPoiseByTheTruncatedAmount
     EXPECT_EQ(log.Count("Poise Damaged"), 2u);
     poise.SetData(goblin.entity, 5);
     EXPECT_FALSE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver)) << "same team";
+}
+
+TEST_F(CombatTest, PoiseAmountsBeyondTheIntegerRangeSaturateAndNaNChangesNothing) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    EntityRig goblin = Fighter("Goblin", TeamId::Team5);
+    auto* stats = goblin.Get<EntityStats>();
+    struct Case {
+        float amount;
+        int32_t poiseAfter;  // the Poise modifier
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {3e9f, -std::numeric_limits<int32_t>::max()},
+        {-3e9f, 0},  // -max + max: a negative hit restores what the first took
+    };
+    IPoiseable* receiver = nullptr;
+    for (const Case& c : cases) {
+        PoiseData poise;
+        poise.SetData(hero.entity, c.amount);
+        EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver));
+        EXPECT_EQ(stats->Poise.modifierValue, c.poiseAfter) << c.amount;
+    }
+}
+
+TEST_F(CombatTest, KnockbackIsDeliveredToOtherTeamsOrWithoutASourceByEveryForm) {
+    EntityRig hero = Fighter("Hero", TeamId::Team1);
+    EntityRig ally = Fighter("Ally", TeamId::Team1);
+    const testing::RigOptions options{.name = "Goblin", .team = TeamId::Team5, .position = {3, 0}, .gravityScale = 0};
+    EntityRig goblin = MakeEntity(options, [](EntityRig& r) {
+        r.coreNode->AddComponent<Movement>();
+        r.coreNode->AddComponent<KnockbackComponent>();
+        r.coreNode->AddComponent<BoxCollider2D>()->isTrigger = true;
+    });
+    auto* knockback = goblin.Get<KnockbackComponent>();
+    struct Case {
+        const char* form;
+        Entity* source;
+        bool delivered;
+    };
+    const Case cases[] = {{"node", hero.entity, true},     {"collider", hero.entity, true},
+                          {"hit", hero.entity, true},      {"node", nullptr, true},
+                          {"node", goblin.entity, false},  {"collider", goblin.entity, false},
+                          {"hit", goblin.entity, false}};
+    Collider2D* hurtBox = goblin.coreNode->GetComponent<BoxCollider2D>();
+    RaycastHit2D hit = Physics2D::Raycast(Vector2(1, 0), Vector2(1, 0), 10);
+    ASSERT_TRUE(hit);
+    ASSERT_EQ(hit.collider.get(), static_cast<Collider2D*>(goblin.solid));
+    for (const Case& c : cases) {
+        goblin.Get<Movement>()->SetCanSetVelocity(true);
+        goblin.body->SetVelocity(Vector2(0, 0));
+        const KnockbackData data(Vector2(1, 0), 5, 1, c.source);
+        IKnockbackable* receiver = nullptr;
+        const std::string form = c.form;
+        bool delivered = false;
+        if (form == "node") delivered = CombatUtilities::CheckIfKnockbackable(goblin.root, data, receiver);
+        if (form == "collider") delivered = CombatUtilities::CheckIfKnockbackable(hurtBox, data, receiver);
+        if (form == "hit") delivered = CombatUtilities::CheckIfKnockbackable(hit, data, receiver);
+        const std::string what = form + (c.source ? " from " + std::string(c.source->Node().Name()) : " sourceless");
+        EXPECT_EQ(delivered, c.delivered) << what;
+        EXPECT_EQ(receiver, static_cast<IKnockbackable*>(knockback)) << what;
+        EXPECT_FLOAT_EQ(goblin.body->Velocity().x, c.delivered ? 5.0f : 0.0f) << what;
+    }
+    IKnockbackable* receiver = nullptr;
+    const KnockbackData push(Vector2(1, 0), 5, 1, hero.entity);
+    EXPECT_FALSE(CombatUtilities::CheckIfKnockbackable(ally.root, push, receiver)) << "the ally has no receiver";
+    EXPECT_EQ(receiver, nullptr);
 }
 
 TEST_F(CombatTest, ParryIsFoundOnTheNodeItselfWithoutATeamTest) {

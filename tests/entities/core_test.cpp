@@ -51,6 +51,7 @@ class CoreTest : public ::testing::Test {
 protected:
     Engine engine;
     LogCapture log;
+    void SetUp() override { RecordingPart::Calls().clear(); }  // the record outlives each test
 };
 
 TEST_F(CoreTest, RegistersInHierarchyOrderAndInitialisesWhileRegistering) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,26 @@ TEST_F(EntityStatsTest, MagicalAttackAddsTheTypeBonusAndMeetsResistancePlusIntel
     EXPECT_EQ(theirs->currentHealth.TotalValue(), 93);
     EXPECT_EQ(mine->CheckTargetResistance(*theirs, 1), 0) << "never negative";
     EXPECT_EQ(mine->CheckTargetArmor(*theirs, -3), 0);
+}
+
+TEST_F(EntityStatsTest, HugeHitsLeaveADeadEntityDeadInsteadOfWrappingItsHealthRound) {
+    EntityRig rig = Make("Giant", {});
+    auto* stats = rig.Get<EntityStats>();
+    int deaths = 0;
+    rig.Get<Death>()->OnDeathEvent.Add([&] { ++deaths; });
+    DamageData hit;
+    hit.SetData(nullptr, 3e9f, DamageType::Physical);
+    for (int i = 0; i < 2; ++i) {
+        ForceDraw(99);
+        stats->GetDamageFrom(hit);
+        EXPECT_LT(stats->currentHealth.totalValue, 0) << "hit " << i;
+    }
+    EXPECT_EQ(deaths, 2);
+    stats->TakeDamage(nullptr, std::numeric_limits<int32_t>::max());
+    stats->TakeDamage(nullptr, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(stats->currentHealth.baseValue, std::numeric_limits<int32_t>::min());
+    EXPECT_LT(stats->currentHealth.TotalValue(), 0);
+    EXPECT_TRUE(stats->isDead());
 }
 
 TEST_F(EntityStatsTest, TakeDamageKillsOnlyBelowZero) {

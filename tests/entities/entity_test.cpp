@@ -5,6 +5,7 @@
 
 #include "entities/entity_rig.h"
 #include "platform/content/resources.h"
+#include "platform/content/wired_event.h"
 #include "platform/core/registration.h"
 
 namespace tumble {
@@ -28,6 +29,13 @@ public:
 };
 TUMBLE_REGISTER(SlotWeapon) { t.Base<EntityWeapon>().Field("hasData", &SlotWeapon::hasData); }
 
+// Scene wiring: a content-set event that calls methods of other objects by name.
+class WiringProbe : public Component {
+public:
+    WiredEvent<> fire;
+};
+TUMBLE_REGISTER(WiringProbe) { t.Base<Component>().Field("fire", &WiringProbe::fire); }
+
 namespace {
 
 using testing::EntityRig;
@@ -36,6 +44,7 @@ using testing::MakeEntity;
 class EntityTest : public ::testing::Test {
 protected:
     Engine engine;
+    void SetUp() override { SlotWeapon::Inits().clear(); }  // the record outlives each test
 };
 
 TEST_F(EntityTest, StartsFacingRightWithTwoJumpsInTheDefaultStateOfTeam1) {
@@ -137,6 +146,33 @@ TEST_F(EntityTest, WeaponsInitialiseOnceInArrayOrderBeforeTheFirstFrameAndCanAtt
     EXPECT_EQ(bow->inits, 1);
     EXPECT_EQ(bow->initCore, hero->Core());
     EXPECT_EQ(hero->CanAttack(), (std::vector<bool>{true, false, false}));
+
+    // Every read makes a new array: an earlier answer is not rewritten by a later read.
+    const std::vector<bool>& before = hero->CanAttack();
+    bow->hasData = false;
+    EXPECT_EQ(hero->CanAttack(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(before, (std::vector<bool>{true, false, false}));
+}
+
+// The entity's teardown and its state push are what scene wiring calls; content names them by method.
+TEST_F(EntityTest, SceneWiringReachesTheTeardownAndTheStatePush) {
+    engine.Resources().RegisterSource(
+        "Scenes/Wired",
+        Json::parse(R"({"nodes": [
+            {"name": "Hero", "id": "hero", "components": [{"type": "Entity", "currentState": "Dash"}],
+             "children": [{"name": "Core", "components": [{"type": "Core"}, {"type": "EntityStats"}, {"type": "Death"}]},
+                          {"name": "Animator", "components": [{"type": "Animator"}]}]},
+            {"name": "Trigger", "components": [{"type": "WiringProbe", "fire": [
+                {"target": "#hero", "method": "SetAnimator"}, {"target": "#hero", "method": "OnDeath"}]}]}]})"));
+    engine.LoadScene("Scenes/Wired");
+    auto* hero = FindObjectOfType<Entity>();
+    ASSERT_NE(hero, nullptr);
+    auto* stats = hero->Core()->GetCoreComponent<EntityStats>();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_FALSE(stats->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Empty()) << "death listens after OnShow";
+    FindObjectOfType<WiringProbe>()->fire.Invoke();
+    EXPECT_EQ(hero->Anim()->GetInteger("State"), static_cast<int32_t>(StateEnum::Dash));
+    EXPECT_TRUE(stats->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Empty()) << "the core's OnDeath ran";
 }
 
 TEST_F(EntityTest, CanAttackOfAnEntityWithoutWeaponsIsEmpty) {

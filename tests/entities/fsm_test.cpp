@@ -34,8 +34,13 @@ class WalkState : public Recording<kWalk> {};
 
 using Strings = std::vector<std::string>;
 
-TEST(FSM, StatesAreMadeOnceByClassAndInitialisedBeforeTheyAreEntered) {
+class FSMTest : public ::testing::Test {
+protected:
     Engine engine;
+    void SetUp() override { Calls().clear(); }  // the record outlives each test
+};
+
+TEST_F(FSMTest, StatesAreMadeOnceByClassAndInitialisedBeforeTheyAreEntered) {
     FSM fsm;
     fsm.SwitchState<IdleState>();
     IdleState* idle = fsm.GetState<IdleState>();
@@ -46,8 +51,7 @@ TEST(FSM, StatesAreMadeOnceByClassAndInitialisedBeforeTheyAreEntered) {
     EXPECT_EQ(Calls(), (Strings{"Idle.OnInit", "Idle.OnEnter"}));
 }
 
-TEST(FSM, SwitchingToTheCurrentStateLeavesAndReentersItAndResetsTheTimer) {
-    Engine engine;
+TEST_F(FSMTest, SwitchingToTheCurrentStateLeavesAndReentersItAndResetsTheTimer) {
     FSM fsm;
     fsm.SwitchState<IdleState>();
     fsm.SetCurStateTimer(3);
@@ -58,8 +62,7 @@ TEST(FSM, SwitchingToTheCurrentStateLeavesAndReentersItAndResetsTheTimer) {
     EXPECT_EQ(fsm.States.size(), 1u);
 }
 
-TEST(FSM, WritingCurStateDirectlyKeepsTheTimer) {
-    Engine engine;
+TEST_F(FSMTest, WritingCurStateDirectlyKeepsTheTimer) {
     FSM fsm;
     fsm.SwitchState<IdleState>();
     fsm.SetCurStateTimer(2);
@@ -68,8 +71,7 @@ TEST(FSM, WritingCurStateDirectlyKeepsTheTimer) {
     EXPECT_EQ(Calls(), (Strings{"Idle.OnInit", "Idle.OnEnter", "Walk.OnInit", "Idle.OnExit", "Walk.OnEnter"}));
 }
 
-TEST(FSM, SwitchingToNoStateLeavesTheOldOneAndUpdatesOnlyAdvanceTheTimer) {
-    Engine engine;
+TEST_F(FSMTest, SwitchingToNoStateLeavesTheOldOneAndUpdatesOnlyAdvanceTheTimer) {
     FSM fsm;
     fsm.SwitchState<WalkState>();
     engine.Frame(0.1f);
@@ -83,8 +85,7 @@ TEST(FSM, SwitchingToNoStateLeavesTheOldOneAndUpdatesOnlyAdvanceTheTimer) {
     EXPECT_FLOAT_EQ(fsm.CurStateTimer(), Time::deltaTime());
 }
 
-TEST(FSM, TheTimerAdvancesByScaledFrameTimeAndIgnoresItsArgument) {
-    Engine engine;
+TEST_F(FSMTest, TheTimerAdvancesByScaledFrameTimeAndIgnoresItsArgument) {
     FSM fsm;
     fsm.SwitchState<IdleState>();
     engine.Frame(0.25f);
@@ -97,16 +98,14 @@ TEST(FSM, TheTimerAdvancesByScaledFrameTimeAndIgnoresItsArgument) {
     EXPECT_EQ(Calls().back(), "Idle.OnUpdate");
 }
 
-TEST(FSM, AddingAStateClassTwiceIsRefusedAndKeepsTheFirst) {
-    Engine engine;
+TEST_F(FSMTest, AddingAStateClassTwiceIsRefusedAndKeepsTheFirst) {
     FSM fsm;
     IdleState* first = fsm.GetState<IdleState>();
     EXPECT_THROW(fsm.AddState<IdleState>(), InvalidOperationError);
     EXPECT_EQ(fsm.GetState<IdleState>(), first);
 }
 
-TEST(FSM, ConstructionWithAnOwnerStoresItAndTheOwnerReadsNullOnceDestroyed) {
-    Engine engine;
+TEST_F(FSMTest, ConstructionWithAnOwnerStoresItAndTheOwnerReadsNullOnceDestroyed) {
     FSM plain;
     EXPECT_EQ(plain.Owner(), nullptr);
     Entity* hero = SceneNode::Create("Hero")->AddComponent<Entity>();

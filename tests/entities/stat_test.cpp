@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,35 @@ TEST(Stat, PercentRemovalOnAStatWithoutPercentsStillDoesTheArithmetic) {
     Stat stat(10, 0);
     stat.RemoveModifierPecent(0.3f);
     EXPECT_EQ(stat.modifierValue, -3);
+}
+
+// Sums past the 32-bit range stop at its limits: wrapping round would turn a dead entity's health positive.
+TEST(Stat, SumsStopAtTheIntegerLimitsInsteadOfWrappingRound) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    Stat health(100, 0);
+    health.AddModifierValue(-kMax);
+    health.AddModifierValue(-kMax);
+    EXPECT_EQ(health.modifierValue, kMin);
+    EXPECT_LT(health.TotalValue(), 0);
+    health.RemoveModifierValue(kMax);
+    EXPECT_EQ(health.modifierValue, kMin);
+
+    Stat strong(kMax, 0);
+    strong.AddModifierValue(5);
+    EXPECT_EQ(strong.totalValue, kMax);
+    strong.RemoveModifierValue(-kMax);
+    EXPECT_EQ(strong.modifierValue, kMax);
+    EXPECT_EQ(strong.TotalValue(), kMax);
+
+    Stat weak(kMin, 0);
+    weak.AddModifierPecent(-1.0f);  // round(kMin x -1) saturates to kMax
+    EXPECT_EQ(weak.modifierValue, kMax);
+    weak.RemoveModifierPecent(2.0f);  // round(kMin x 2) saturates to kMin
+    EXPECT_EQ(weak.modifierValue, kMax);
+    weak.SetBaseValue(kMax);
+    weak.AddModifierValue(kMax);
+    EXPECT_EQ(weak.TotalValue(), kMax);
 }
 
 }  // namespace

@@ -6,7 +6,20 @@
 namespace tumble {
 namespace {
 
-TEST(TeamMgr, AnswersAlliancesForThePlayerInTeam1) {
+// TeamMgr is class-level state: each test leaves it as the game starts it, so the tests also hold when they
+// run in one process. (The first test of a fresh process still sees the built-in teams.)
+class TeamMgrTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        TeamMgr::Clear();
+        TeamMgr::RegisterTeam("Team1", {TeamId::Team1, TeamId::Team2});
+        TeamMgr::RegisterTeam("Team2", {TeamId::Team3, TeamId::Team4});
+        TeamMgr::RegisterTeam("Enemy", {TeamId::Team5, TeamId::Team6});
+        TeamMgr::RegisterTeam("Neutral", {TeamId::Team7});
+    }
+};
+
+TEST_F(TeamMgrTest, AnswersAlliancesForThePlayerInTeam1) {
     TeamMgr::SetCurrentPlayerTeamId(TeamId::Team1);
     struct Case {
         TeamId id;
@@ -28,7 +41,7 @@ TEST(TeamMgr, AnswersAlliancesForThePlayerInTeam1) {
     }
 }
 
-TEST(TeamMgr, WithoutAPlayerTeamNothingIsEnemyOrFriendly) {
+TEST_F(TeamMgrTest, WithoutAPlayerTeamNothingIsEnemyOrFriendly) {
     EXPECT_EQ(TeamMgr::GetCurrentPlayerTeamId(), TeamId::None);
     for (TeamId id : EnumTraits<TeamId>::Values()) {
         EXPECT_FALSE(TeamMgr::IsEnemy(id)) << ToString(id);
@@ -36,19 +49,19 @@ TEST(TeamMgr, WithoutAPlayerTeamNothingIsEnemyOrFriendly) {
     }
 }
 
-TEST(TeamMgr, APlayerInNoTeamHasNoEnemies) {
+TEST_F(TeamMgrTest, APlayerInNoTeamHasNoEnemies) {
     TeamMgr::SetCurrentPlayerTeamId(TeamId::Neutral);
     EXPECT_FALSE(TeamMgr::IsEnemy(TeamId::Team5));
 }
 
-TEST(TeamMgr, TheFirstTeamHoldingThePlayerDecides) {
+TEST_F(TeamMgrTest, TheFirstTeamHoldingThePlayerDecides) {
     TeamMgr::RegisterTeam("Mixed", {TeamId::Team1, TeamId::Team5});
     TeamMgr::SetCurrentPlayerTeamId(TeamId::Team1);
     EXPECT_TRUE(TeamMgr::IsEnemy(TeamId::Team5)) << "\"Team1\" comes first and lacks Team5";
     EXPECT_TRUE(TeamMgr::IsFriendly(TeamId::Team5)) << "\"Mixed\" holds both";
 }
 
-TEST(TeamMgr, RegisterTeamRefusesBadInputWithExactLogLines) {
+TEST_F(TeamMgrTest, RegisterTeamRefusesBadInputWithExactLogLines) {
     LogCapture log;
     TeamMgr::RegisterTeam("", {TeamId::Team1});
     TeamMgr::RegisterTeam("Solo", {});
@@ -60,7 +73,7 @@ TEST(TeamMgr, RegisterTeamRefusesBadInputWithExactLogLines) {
     EXPECT_TRUE(TeamMgr::GetTeamMembers("Solo").empty());
 }
 
-TEST(TeamMgr, ClearRemovesTheInitialTeamsAndThePlayer) {
+TEST_F(TeamMgrTest, ClearRemovesTheInitialTeamsAndThePlayer) {
     TeamMgr::SetCurrentPlayerTeamId(TeamId::Team1);
     TeamMgr::Clear();
     EXPECT_EQ(TeamMgr::GetCurrentPlayerTeamId(), TeamId::None);
