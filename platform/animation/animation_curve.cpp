@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/registration.h"
 #include "platform/scene/scene_node.h"
@@ -58,6 +59,8 @@ float EvaluateSorted(const std::vector<Keyframe>& k, CurveWrapMode pre, CurveWra
     };
     if (t < start) t = wrap(pre, t);
     if (t > end) t = wrap(post, t);
+    // NaN (also an endless time wrapped by a loop) has no segment; the search below would run off the keys.
+    if (std::isnan(t)) return std::numeric_limits<float>::quiet_NaN();
     if (t <= start) return k.front().value;
     if (t >= end) return k.back().value;
 

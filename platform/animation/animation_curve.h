@@ -29,6 +29,7 @@ struct Keyframe {
 
 // A float-to-float curve through keys, cubic between them. Evaluate takes any t: outside the keys the
 // curve's own wrap modes decide (by default it clamps to the end values). No keys give 0, one key its value.
+// NaN, or an infinite time under a loop or ping-pong, gives NaN.
 // Content: { "keys": [ keyframe, ... ], "preWrapMode": "Clamp", "postWrapMode": "Clamp" }.
 class AnimationCurve {
 public:

@@ -1,6 +1,7 @@
 #include "platform/animation/animator_controller.h"
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include <fmt/format.h>
@@ -21,7 +22,10 @@ struct AnimatorControllerAccess {
 bool AnimatorParameter::DefaultBool() const { return defaultValue.is_boolean() && defaultValue.get<bool>(); }
 
 int32_t AnimatorParameter::DefaultInt() const {
-    return defaultValue.is_number() ? static_cast<int32_t>(defaultValue.get<double>()) : 0;
+    // Asked of every kind; a Float's default may lie outside int32_t, where a cast would be undefined.
+    if (!defaultValue.is_number_integer()) return 0;
+    int64_t value = defaultValue.get<int64_t>();
+    return value >= INT32_MIN && value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
 }
 
 float AnimatorParameter::DefaultFloat() const {

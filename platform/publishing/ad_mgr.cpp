@@ -47,9 +47,11 @@ void AdMgr::OnCreate() {
 }
 
 void AdMgr::OnDisable() {
-    // Leaving the active hierarchy ends the playing task: that advertisement counts as failed.
+    // Leaving the active hierarchy ends the playing task; a disabled component would keep it, so it is
+    // stopped here too: that advertisement counts as failed and must never complete later.
     if (!showing_) return;
     showing_ = false;
+    StopAllTasks();
     ++rewardsFailed_;
 }
 

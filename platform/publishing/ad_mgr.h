@@ -35,7 +35,7 @@ private:
 //
 // One instance at a time: the first AdMgr created becomes Instance() and its root node survives scene loads;
 // a second one logs a warning and destroys itself. Install() makes one on a node "AdMgr" when none exists.
-// An advertisement playing when the manager leaves the active hierarchy fails.
+// An advertisement playing when the manager is disabled or leaves the active hierarchy fails.
 class AdMgr : public Component {
 public:
     static constexpr const char* PlayerPowerKey = "power";  // preference key of the stamina panel's count

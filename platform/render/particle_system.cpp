@@ -59,9 +59,13 @@ void ParticleSystem::Simulate(float seconds) {
     if (looping && duration > 0) time_ = std::fmod(time_, duration);
     emitDebt_ += static_cast<double>(emissionRate) * emitFor;
     // A tiny tolerance keeps 10 per second over 0.1 s at one particle despite rounding.
-    auto count = static_cast<int64_t>(std::floor(emitDebt_ + 1e-9));
-    emitDebt_ -= static_cast<double>(count);
-    for (int64_t i = 0; i < count && static_cast<int32_t>(particles_.size()) < maxParticles; ++i)
+    double owed = std::floor(emitDebt_ + 1e-9);
+    if (!(owed > 0)) owed = 0;  // also NaN from a NaN rate
+    emitDebt_ = std::isfinite(emitDebt_) ? emitDebt_ - owed : 0.0;
+    // Only what fits is converted: a huge rate may owe more than any integer holds.
+    double room = std::max(0.0, static_cast<double>(maxParticles) - static_cast<double>(particles_.size()));
+    auto count = static_cast<int64_t>(std::min(owed, room));
+    for (int64_t i = 0; i < count; ++i)
         particles_.push_back(startLifetime);
     if (!emitting_ && particles_.empty()) playing_ = false;
 }

@@ -105,7 +105,8 @@ bool FindKey(std::string_view name, KeyCode& key) {
     if (name.size() >= 2 && (name[0] == 'f' || name[0] == 'F')) {
         int32_t n = 0;
         for (char c : name.substr(1)) {
-            if (c < '0' || c > '9') {
+            // Stop past 12: longer numbers would overflow, and wrapped ones could land on a real key.
+            if (c < '0' || c > '9' || n > 12) {
                 n = -1;
                 break;
             }

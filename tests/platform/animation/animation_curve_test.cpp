@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/animation/animation_curve.h"
 #include "platform/serialization/json_utility.h"
 
@@ -51,6 +54,26 @@ TEST(AnimationCurve, WrapModesDecideOutsideTheKeys) {
     curve.postWrapMode = CurveWrapMode::Loop;
     curve.preWrapMode = CurveWrapMode::PingPong;
     ExpectPoints(curve, {{1.25f, 0.25f}, {2.5f, 0.5f}, {-0.25f, 0.25f}, {-1.75f, 0.25f}});
+}
+
+TEST(AnimationCurve, ATimeWithoutAPlaceOnTheCurveGivesNaN) {
+    // 0/0 progress, or an endless time wrapped by a loop, has no segment to stand in.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        CurveWrapMode mode;
+        float t;
+    };
+    const Case cases[] = {{CurveWrapMode::Clamp, nan},    {CurveWrapMode::Loop, nan},
+                          {CurveWrapMode::PingPong, nan}, {CurveWrapMode::Loop, inf},
+                          {CurveWrapMode::Loop, -inf},    {CurveWrapMode::PingPong, inf}};
+    for (const Case& c : cases) {
+        AnimationCurve curve{{0, 1}, {0.5f, 2}, {1, 3}};
+        curve.preWrapMode = curve.postWrapMode = c.mode;
+        EXPECT_TRUE(std::isnan(curve.Evaluate(c.t))) << "t = " << c.t << ", mode " << static_cast<int>(c.mode);
+    }
+    // Clamping still gives infinite times the end values.
+    ExpectPoints(AnimationCurve{{0, 1}, {1, 3}}, {{inf, 3}, {-inf, 1}});
 }
 
 TEST(AnimationCurve, KeysOutOfOrderEvaluateAsSortedAndAddKeyKeepsTheOrder) {

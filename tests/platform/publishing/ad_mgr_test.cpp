@@ -92,6 +92,26 @@ TEST_F(AdMgrTest, AManagerLeavingTheActiveHierarchyFailsThePlayingReward) {
     EXPECT_EQ(ads.rewardsFailed(), 2);
 }
 
+TEST_F(AdMgrTest, ADisabledManagerFailsThePlayingRewardAndNeverGrantsIt) {
+    // Disabling the component keeps its tasks running; the reward counted as failed must not complete later.
+    Request();
+    Frames(1);
+    ads.SetEnabled(false);
+    EXPECT_FALSE(ads.IsShowingReward());
+    EXPECT_EQ(ads.rewardsFailed(), 1);
+    Frames(8);
+    ads.SetEnabled(true);
+    Frames(8);
+    EXPECT_EQ(granted, 0);
+    EXPECT_EQ(ads.rewardsCompleted(), 0);
+    EXPECT_EQ(ads.rewardsFailed(), 1);
+    // A new request plays alone and completes once.
+    Request();
+    Frames(8);
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(ads.rewardsCompleted(), 1);
+}
+
 TEST_F(AdMgrTest, OneInstanceAtATimeAndItSurvivesSceneLoads) {
     EXPECT_EQ(&AdMgr::Install(), &ads);
     AdMgr* second = SceneNode::Create("Other")->AddComponent<AdMgr>();

@@ -93,6 +93,18 @@ TEST_F(Renderers, LinePositionsWidthsAndColours) {
     EXPECT_EQ(line->EndColor(), (Color{0, 1, 0, 0.25f}));
 }
 
+TEST_F(Renderers, AHugeEmissionRateFillsTheSystemUpToItsMaximum) {
+    // More particles owed in a frame than any integer holds still means "as many as fit".
+    auto* burst = SceneNode::Create("Burst")->AddComponent<ParticleSystem>();
+    burst->emissionRate = 1e30f;
+    burst->maxParticles = 4;
+    engine.RunFrames(1, 0.125f);
+    EXPECT_EQ(burst->ParticleCount(), 4);
+    burst->Clear();
+    engine.RunFrames(1, 0.125f);
+    EXPECT_EQ(burst->ParticleCount(), 4);
+}
+
 TEST_F(Renderers, StoppingAParticleSystemEndsEmittingAndLetsItsParticlesLiveOut) {
     SceneNode* trail = SceneNode::Create("Trail");
     auto* main = trail->AddComponent<ParticleSystem>();
