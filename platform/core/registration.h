@@ -54,6 +54,15 @@ public:
         return *this;
     }
 
+    // Replaces how Instantiate copies the field registered last, for a field whose copy depends on other
+    // state of the object (a resource the original owns, say).
+    TypeBuilder& CopiedBy(void (*copy)(const C& source, C& target, CloneContext& context)) {
+        info_.fields.back().copy = [copy](FieldTarget source, FieldTarget target, CloneContext& context) {
+            copy(*Self(source), *Self(target), context);
+        };
+        return *this;
+    }
+
     template <typename R, typename Owner>
     TypeBuilder& Method(std::string name, R (Owner::*method)()) {
         MethodInfo info;

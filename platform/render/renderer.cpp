@@ -3,6 +3,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/tilemap_renderer.h"
 
+#include "platform/content/field_codec.h"
 #include "platform/content/resources.h"
 #include "platform/core/registration.h"
 #include "platform/engine/engine.h"
@@ -12,6 +13,19 @@ namespace tumble {
 namespace detail {
 struct RendererAccess {
     static auto MaterialField() { return &Renderer::material_; }
+    // A copy of a renderer that owns its material gets its own copy of that material: sharing the original's
+    // would leave the copy without one once the original is destroyed and frees it.
+    static void CopyMaterial(const Renderer& source, Renderer& target, CloneContext& context) {
+        if (source.HasOwnMaterial()) {
+            Material* copy = source.material_->Copy();
+            target.material_.Reset(copy);
+            target.madeCopies_.emplace_back(copy);
+            target.ownMaterial_ = true;
+            return;
+        }
+        FieldCodec<Ref<Material>>::Copy(source.material_, target.material_, context);
+        target.ownMaterial_ = false;
+    }
 };
 }  // namespace detail
 
@@ -46,6 +60,7 @@ void Renderer::OnDestroyed() {
 TUMBLE_REGISTER(Renderer) {
     t.Base<Component>()
         .Field("material", detail::RendererAccess::MaterialField())
+        .CopiedBy(&detail::RendererAccess::CopyMaterial)
         .Field("sortingLayerName", &Renderer::sortingLayerName)
         .Field("sortingOrder", &Renderer::sortingOrder);
 }

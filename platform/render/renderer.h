@@ -19,8 +19,8 @@ struct RendererAccess;
 // Materials: SharedMaterial() is the material the renderer draws with, usually a loaded asset shared with
 // other renderers. GetMaterial() is the renderer's own material: on first call it replaces the shared one
 // with a copy, so changes to it touch this renderer only; later calls return that copy. Copies the renderer
-// made are freed when it is destroyed. Instantiate copies the material reference, not the ownership: a
-// copy's first GetMaterial() makes its own copy again.
+// made are freed when it is destroyed. Instantiate gives the copy of a renderer that has its own material a
+// copy of that material, owned by the copy; a shared material stays shared.
 class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";

@@ -52,6 +52,34 @@ TEST_F(Renderers, GetMaterialMakesTheRendererItsOwnCopyOnce) {
     EXPECT_NE(Resources::Load<Material>("Materials/Glow"), nullptr);
 }
 
+TEST_F(Renderers, ACopyOfARendererWithItsOwnMaterialOwnsACopyThatOutlivesTheOriginal) {
+    Material* shared = Glow();
+    auto* original = SceneNode::Create("Chest")->AddComponent<MeshRenderer>();
+    original->SetSharedMaterial(shared);
+    original->GetMaterial()->SetFloat("_GlowIntensity", 2);
+    auto* plain = SceneNode::Create("Door")->AddComponent<MeshRenderer>();
+    plain->SetSharedMaterial(shared);
+
+    auto* copy = Instantiate(original->Node())->GetComponent<MeshRenderer>();
+    auto* plainCopy = Instantiate(plain->Node())->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(copy->HasOwnMaterial());
+    EXPECT_NE(copy->SharedMaterial(), original->SharedMaterial());
+    EXPECT_EQ(copy->SharedMaterial()->GetFloat("_GlowIntensity"), 2);
+    EXPECT_FALSE(plainCopy->HasOwnMaterial());
+    EXPECT_EQ(plainCopy->SharedMaterial(), shared);
+
+    Destroy(&original->Node());
+    engine.Frame(0.1f);
+    ASSERT_NE(copy->SharedMaterial(), nullptr) << "the original took only its own copy with it";
+    EXPECT_EQ(copy->SharedMaterial()->GetFloat("_GlowIntensity"), 2);
+
+    Ref<Material> copyMaterial(copy->SharedMaterial());
+    Destroy(&copy->Node());
+    engine.Frame(0.1f);
+    EXPECT_FALSE(copyMaterial) << "the copy's material goes with the copy";
+    EXPECT_EQ(plainCopy->SharedMaterial(), shared);
+}
+
 TEST_F(Renderers, WithoutAMaterialGetMaterialMakesADefaultOne) {
     auto* r = SceneNode::Create("Mask")->AddComponent<MeshRenderer>();
     Material* made = r->GetMaterial();
