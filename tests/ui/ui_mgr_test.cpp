@@ -263,6 +263,10 @@ TEST_F(UIMgrTest, DestroyingAGroupUnregistersItsWindowsButNotItself) {
     EXPECT_EQ(UIMgr::GetWindow<AlphaWnd>(), nullptr);
     EXPECT_EQ(UIMgr::GetWindow<BetaWnd>(), nullptr);
     EXPECT_NE(UIMgr::GetWindow<GammaWnd>(), nullptr);
+    // The entries go, not just their objects: a lookup of a dead entry would read null all the same.
+    EXPECT_EQ(UIMgr::windowDict.count("AlphaWnd"), 0u);
+    EXPECT_EQ(UIMgr::windowDict.count("BetaWnd"), 0u);
+    EXPECT_EQ(UIMgr::windowDict.count("GammaWnd"), 1u);
     EXPECT_EQ(UIMgr::groupDict.count("FrontGroup"), 1u);
     // The entry of a destroyed group counts as absent, so a new copy can take its place.
     EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), nullptr);
