@@ -199,6 +199,14 @@ TEST_F(UIMgrTest, OpenedGroupsKeepFirstOpeningOrderWithoutDuplicates) {
     EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), nullptr);
 }
 
+TEST_F(UIMgrTest, ShowingAGroupActivatesItsNodeEvenWhenItAlreadyCountsAsShown) {
+    FrontGroup* group = MakeGroup<FrontGroup>("Front", [](SceneNode&) {});
+    ASSERT_TRUE(group->Visible());
+    group->Node().SetActive(false);  // from outside: the flag still says shown
+    EXPECT_EQ(UIMgr::OpenGroup<FrontGroup>(), group);
+    EXPECT_TRUE(group->Node().ActiveSelf());
+}
+
 TEST_F(UIMgrTest, ClosingAGroupNeverOpenedHidesItAndItsWindowsAtOnce) {
     FrontGroup* group =
         MakeGroup<FrontGroup>("Front", [](SceneNode& node) { AddWindow<AlphaWnd>(node, "Alpha"); });
