@@ -199,6 +199,14 @@ TEST_F(UIMgrTest, OpenedGroupsKeepFirstOpeningOrderWithoutDuplicates) {
     EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), nullptr);
 }
 
+TEST_F(UIMgrTest, ShowingAGroupActivatesItsNodeEvenWhenItAlreadyCountsAsShown) {
+    FrontGroup* group = MakeGroup<FrontGroup>("Front", [](SceneNode&) {});
+    ASSERT_TRUE(group->Visible());
+    group->Node().SetActive(false);  // from outside: the flag still says shown
+    EXPECT_EQ(UIMgr::OpenGroup<FrontGroup>(), group);
+    EXPECT_TRUE(group->Node().ActiveSelf());
+}
+
 TEST_F(UIMgrTest, ClosingAGroupNeverOpenedHidesItAndItsWindowsAtOnce) {
     FrontGroup* group =
         MakeGroup<FrontGroup>("Front", [](SceneNode& node) { AddWindow<AlphaWnd>(node, "Alpha"); });
@@ -263,6 +271,10 @@ TEST_F(UIMgrTest, DestroyingAGroupUnregistersItsWindowsButNotItself) {
     EXPECT_EQ(UIMgr::GetWindow<AlphaWnd>(), nullptr);
     EXPECT_EQ(UIMgr::GetWindow<BetaWnd>(), nullptr);
     EXPECT_NE(UIMgr::GetWindow<GammaWnd>(), nullptr);
+    // The entries go, not just their objects: a lookup of a dead entry would read null all the same.
+    EXPECT_EQ(UIMgr::windowDict.count("AlphaWnd"), 0u);
+    EXPECT_EQ(UIMgr::windowDict.count("BetaWnd"), 0u);
+    EXPECT_EQ(UIMgr::windowDict.count("GammaWnd"), 1u);
     EXPECT_EQ(UIMgr::groupDict.count("FrontGroup"), 1u);
     // The entry of a destroyed group counts as absent, so a new copy can take its place.
     EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), nullptr);

@@ -133,6 +133,29 @@ TEST_F(WindowProtocol, SettingVisibleToItsValueLeavesTheAnimationAlone) {
     EXPECT_FALSE(alpha->anim->Enabled());
     EXPECT_TRUE(alpha->anim->IsCurrentState("Empty"));
     EXPECT_TRUE(UIHooks().empty());
+    // Not even the node is touched: deactivated from outside, it stays so while the flag already says true.
+    alpha->Node().SetActive(false);
+    alpha->SetVisible(true);
+    EXPECT_FALSE(alpha->Node().ActiveSelf());
+    EXPECT_TRUE(alpha->Visible());
+}
+
+TEST_F(WindowProtocol, AnAnimatorSetInContentIsKept) {
+    SceneNode* node = SceneNode::Create("Front");
+    node->SetActive(false);
+    SceneNode* alphaNode = SceneNode::Create("Alpha", node);
+    alphaNode->SetActive(false);
+    alphaNode->AddComponent<Animator>();  // the node's own, which the window must not take instead
+    Animator* chosen = SceneNode::Create("Body", alphaNode)->AddComponent<Animator>();
+    chosen->SetController(Controller("UI/Anims/WndFade"));
+    AlphaWnd* alpha = alphaNode->AddComponent<AlphaWnd>();
+    alpha->anim = chosen;
+    node->AddComponent<FrontGroup>();
+    node->SetActive(true);
+    EXPECT_EQ(alpha->anim.get(), chosen);
+    UIMgr::OpenWnd<AlphaWnd>();
+    EXPECT_EQ(alpha->anim.get(), chosen);  // the window's own creation call ran OnInit again
+    EXPECT_TRUE(chosen->IsCurrentState("OnShow"));
 }
 
 TEST_F(WindowProtocol, WindowAnimationsRunWhileTheGameIsFrozen) {
