@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -63,6 +64,14 @@ InputEvent EventNow(InputEventType type) {
     e.time = engine ? engine->Time().unscaledTime : 0.0;
     return e;
 }
+// Direct calls name fingers as scripts do; any other number would collide with the mouse's pointer id.
+InputEvent FingerEvent(InputEventType type, int32_t finger) {
+    if (finger < 0 || finger >= kMaxFingers)
+        throw std::invalid_argument(fmt::format("finger {} is not from 0 to {}", finger, kMaxFingers - 1));
+    InputEvent e = EventNow(type);
+    e.finger = finger;
+    return e;
+}
 InputEvent At(InputEventType type, Vector2 position) {
     InputEvent e = EventNow(type);
     e.hasPosition = true;
@@ -104,27 +113,25 @@ void InputDriver::ScrollMouse(Vector2 delta) {
 }
 
 void InputDriver::TouchDown(int32_t finger, Vector2 position) {
-    InputEvent e = At(InputEventType::TouchDown, position);
-    e.finger = finger;
+    InputEvent e = FingerEvent(InputEventType::TouchDown, finger);
+    e.hasPosition = true;
+    e.position = position;
     Queue(e);
 }
 
 void InputDriver::TouchMove(int32_t finger, Vector2 position) {
-    InputEvent e = At(InputEventType::TouchMove, position);
-    e.finger = finger;
+    InputEvent e = FingerEvent(InputEventType::TouchMove, finger);
+    e.hasPosition = true;
+    e.position = position;
     Queue(e);
 }
 
 void InputDriver::TouchUp(int32_t finger) {
-    InputEvent e = EventNow(InputEventType::TouchUp);
-    e.finger = finger;
-    Queue(e);
+    Queue(FingerEvent(InputEventType::TouchUp, finger));
 }
 
 void InputDriver::TouchCancel(int32_t finger) {
-    InputEvent e = EventNow(InputEventType::TouchCancel);
-    e.finger = finger;
-    Queue(e);
+    Queue(FingerEvent(InputEventType::TouchCancel, finger));
 }
 
 void InputDriver::QueueGamepadState(const GamepadState& state) {

@@ -162,6 +162,18 @@ TEST_F(InputScript, DisconnectingTheTouchscreenCancelsItsTouchesAndLiftsTheirPoi
     EXPECT_EQ(samples, "[2 (40, 40) up]");
 }
 
+TEST_F(InputScript, DirectTouchesRefuseFingersOutsideTheRangeScriptsAllow) {
+    for (int32_t finger : {-1, kMaxFingers}) {
+        EXPECT_THROW(driver.TouchDown(finger, {1, 1}), std::invalid_argument) << finger;
+        EXPECT_THROW(driver.TouchMove(finger, {1, 1}), std::invalid_argument) << finger;
+        EXPECT_THROW(driver.TouchUp(finger), std::invalid_argument) << finger;
+        EXPECT_THROW(driver.TouchCancel(finger), std::invalid_argument) << finger;
+    }
+    EXPECT_EQ(driver.PendingEventCount(), 0u);
+    driver.TouchDown(kMaxFingers - 1, {1, 1});
+    EXPECT_EQ(driver.PendingEventCount(), 1u);
+}
+
 TEST_F(InputScript, AScriptFileLoadsLikeItsText) {
     auto file = std::filesystem::temp_directory_path() / fmt::format("tumble-input-{}.json", ::getpid());
     std::ofstream(file) << R"([{"time": 0, "event": "keyDown", "key": "Space"}])";
