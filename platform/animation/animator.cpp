@@ -504,10 +504,12 @@ void Animator::SendEvent(const Ref<Animator>& self, const AnimationEvent& event,
             method->call(*receiver, method->takesArgument ? argument : nullptr);
         } catch (const ContentError& e) {
             Animator* animator = self.get();
+            Component* still = ref.get();
             Log::Error(fmt::format("{}: the animation event '{}' of the clip '{}' has an argument that {} cannot "
                                    "take ({}): {}",
                                    animator ? animator->ToString() : std::string("a destroyed animator"), event.method,
-                                   clip.Name(), receiver->ToString(), method->argumentType, e.Message()),
+                                   clip.Name(), still ? still->ToString() : std::string("a destroyed component"),
+                                   method->argumentType, e.Message()),
                        animator);
         } catch (const std::exception& e) {
             Component* still = ref.get();
