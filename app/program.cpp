@@ -94,7 +94,7 @@ ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::
                            options.content.string(), start.BuildIndex(), start.Name(), start.Path(), atStart.nodes,
                            atStart.components);
         engine.RunFrames(options.frames, options.dt);
-        const size_t inputLeft = engine.Module<InputDriver>().PendingEventCount();
+        const size_t inputLeft = options.input.empty() ? 0 : engine.Module<InputDriver>().PendingEventCount();
         NodeCount active = CountScene(engine.ActiveScene());
         NodeCount kept = CountScene(engine.SurvivorScene());
         out << fmt::format("Ran {} frames: {:.2f} s of game time, {} tasks running\n", options.frames,
