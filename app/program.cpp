@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "platform/content/content_error.h"
 #include "platform/engine/engine.h"
@@ -30,12 +30,14 @@ struct NodeCount {
 void CountNodes(const SceneNode& node, NodeCount& count) {
     ++count.nodes;
     count.components += node.ComponentCount();
-    for (size_t i = 0; i < node.ChildCount(); ++i) CountNodes(*node.Child(i), count);
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        CountNodes(*node.Child(i), count);
 }
 
 NodeCount CountScene(const Scene& scene) {
     NodeCount count;
-    for (size_t i = 0; i < scene.RootCount(); ++i) CountNodes(*scene.Root(i), count);
+    for (size_t i = 0; i < scene.RootCount(); ++i)
+        CountNodes(*scene.Root(i), count);
     return count;
 }
 
@@ -56,7 +58,8 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     std::string input;
     app.add_option("--input", input, "a script of timed input events (JSON)");
     std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp&) {
@@ -91,8 +94,8 @@ ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::
         const Scene& start = engine.ActiveScene();
         NodeCount atStart = CountScene(start);
         out << fmt::format("Booted {} and loaded scene {} \"{}\" ({}): {} nodes, {} components\n",
-                           options.content.string(), start.BuildIndex(), start.Name(), start.Path(), atStart.nodes,
-                           atStart.components);
+                           options.content.string(), start.BuildIndex(), start.Name(), start.Path(),
+                           atStart.nodes, atStart.components);
         engine.RunFrames(options.frames, options.dt);
         const size_t inputLeft = options.input.empty() ? 0 : engine.Module<InputDriver>().PendingEventCount();
         NodeCount active = CountScene(engine.ActiveScene());

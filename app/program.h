@@ -14,7 +14,7 @@ struct ProgramOptions {
     int32_t frames = 120;
     float dt = 1.0f / 60.0f;
     uint32_t seed = 0;
-    int32_t scene = 0;          // build index of the scene to start in
+    int32_t scene = 0;            // build index of the scene to start in
     std::filesystem::path input;  // a script of timed input events; empty: none
 };
 

@@ -17,7 +17,9 @@ public:
     int64_t calls = 0;
     void Tick() { ++calls; }
 };
-TUMBLE_REGISTER(BenchEventSink) { t.Base<Component>().Method("Tick", &BenchEventSink::Tick); }
+TUMBLE_REGISTER(BenchEventSink) {
+    t.Base<Component>().Method("Tick", &BenchEventSink::Tick);
+}
 
 namespace {
 
@@ -33,17 +35,22 @@ void BM_AnimatorFrame(benchmark::State& state) {
         resources.RegisterSource(path, {{"type", "Sprite"}});
         keys.push_back({{"time", 0.1 * i}, {"path", "Base"}, {"sprite", {{"asset", path}}}});
     }
-    resources.RegisterSource("Clips/Run", {{"type", "AnimationClip"},
-                                           {"length", 0.4},
-                                           {"events", {{{"time", 0}, {"method", "Tick"}}, {{"time", 0.2}, {"method", "Tick"}}}},
-                                           {"spriteKeys", keys}});
+    resources.RegisterSource(
+        "Clips/Run", {{"type", "AnimationClip"},
+                      {"length", 0.4},
+                      {"events", {{{"time", 0}, {"method", "Tick"}}, {{"time", 0.2}, {"method", "Tick"}}}},
+                      {"spriteKeys", keys}});
     resources.RegisterSource(
         "Anim/Runner",
         {{"type", "AnimatorController"},
          {"parameters", {{{"name", "Speed"}, {"kind", "Float"}}, {{"name", "Jump"}, {"kind", "Trigger"}}}},
          {"states",
-          {{{"name", "Run"}, {"clip", {{"asset", "Clips/Run"}}}, {"loop", true},
-            {"transitions", {{{"to", "Idle"}, {"conditions", {{{"parameter", "Speed"}, {"mode", "Less"}, {"threshold", -1}}}}}}}},
+          {{{"name", "Run"},
+            {"clip", {{"asset", "Clips/Run"}}},
+            {"loop", true},
+            {"transitions",
+             {{{"to", "Idle"},
+               {"conditions", {{{"parameter", "Speed"}, {"mode", "Less"}, {"threshold", -1}}}}}}}},
            {{"name", "Idle"}, {"loop", true}}}},
          {"anyStateTransitions", {{{"to", "Idle"}, {"conditions", {{{"parameter", "Jump"}}}}}}}});
     auto* controller = Resources::Load<AnimatorController>("Anim/Runner");
@@ -56,7 +63,8 @@ void BM_AnimatorFrame(benchmark::State& state) {
         node->AddComponent<Animator>()->SetController(controller);
     }
     engine.Frame(1.0f / 60);
-    for (auto _ : state) engine.Frame(1.0f / 60);
+    for (auto _ : state)
+        engine.Frame(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(delivered);
 }

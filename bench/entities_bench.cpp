@@ -75,23 +75,26 @@ struct Arena {
         floor->SetLayer(kGroundLayer);
         floor->SetPosition(Vector3(static_cast<float>(count), -0.5f, 0));
         floor->AddComponent<BoxCollider2D>()->size = Vector2(static_cast<float>(count) * 2 + 10, 1);
-        for (int i = 0; i < count; ++i) entities.push_back(MakeEntity(i));
-        for (int i = 0; i < 30; ++i) engine.Frame(0.02f);  // settle on the floor
+        for (int i = 0; i < count; ++i)
+            entities.push_back(MakeEntity(i));
+        for (int i = 0; i < 30; ++i)
+            engine.Frame(0.02f);  // settle on the floor
     }
 };
 
 void ReportPerEntity(benchmark::State& state, int count) {
     // Seconds per entity and frame (shown inverted: the time of one entity's share of a frame).
-    state.counters["per_entity"] = benchmark::Counter(static_cast<double>(count),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_entity"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One engine frame (one physics step, the entities' core updates) of `count` resting entities.
 void BM_EntityFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Arena arena(count);
-    for (auto _ : state) arena.engine.Frame(0.02f);
+    for (auto _ : state)
+        arena.engine.Frame(0.02f);
     ReportPerEntity(state, count);
 }
 BENCHMARK(BM_EntityFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -102,9 +105,11 @@ void BM_CoreUpdates(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Arena arena(count);
     std::vector<Core*> cores;
-    for (Entity* e : arena.entities) cores.push_back(e->Core());
+    for (Entity* e : arena.entities)
+        cores.push_back(e->Core());
     for (auto _ : state)
-        for (Core* core : cores) core->OnUpdate();
+        for (Core* core : cores)
+            core->OnUpdate();
     ReportPerEntity(state, count);
 }
 BENCHMARK(BM_CoreUpdates)->Arg(1000)->Unit(benchmark::kMicrosecond);

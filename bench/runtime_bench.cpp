@@ -22,8 +22,12 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace tumble {
 namespace {
@@ -37,10 +41,12 @@ struct Listener {
 void BM_EventRaise(benchmark::State& state) {
     std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
     Event<int> event;
-    for (Listener& l : listeners) event.Add(Delegate<void(int)>::Bind<&Listener::Hit>(&l));
+    for (Listener& l : listeners)
+        event.Add(Delegate<void(int)>::Bind<&Listener::Hit>(&l));
     event.Invoke(1);
     size_t before = allocations;
-    for (auto _ : state) event.Invoke(1);
+    for (auto _ : state)
+        event.Invoke(1);
     state.counters["allocations"] = static_cast<double>(allocations - before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(listeners.front().hits);
@@ -68,15 +74,17 @@ void BM_FrameOfIdleComponents(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Engine engine;
     SceneNode* root = SceneNode::Create("root");
-    for (int64_t i = 0; i < state.range(0); ++i) SceneNode::Create("n", root)->AddComponent<Idle>();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        SceneNode::Create("n", root)->AddComponent<Idle>();
     engine.Frame(1.0f / 60.0f);
     size_t before = allocations;
-    for (auto _ : state) engine.Frame(1.0f / 60.0f);
-    state.counters["allocations/frame"] =
-        benchmark::Counter(static_cast<double>(allocations - before) / static_cast<double>(state.iterations()));
-    state.counters["ns/component"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        engine.Frame(1.0f / 60.0f);
+    state.counters["allocations/frame"] = benchmark::Counter(static_cast<double>(allocations - before) /
+                                                             static_cast<double>(state.iterations()));
+    state.counters["ns/component"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfIdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -99,12 +107,14 @@ void BM_FrameOfTickingComponents(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Engine engine;
     SceneNode* root = SceneNode::Create("root");
-    for (int64_t i = 0; i < state.range(0); ++i) SceneNode::Create("n", root)->AddComponent<Ticking>();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        SceneNode::Create("n", root)->AddComponent<Ticking>();
     engine.Frame(1.0f / 60.0f);
-    for (auto _ : state) engine.Frame(1.0f / 60.0f);
-    state.counters["ns/component"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        engine.Frame(1.0f / 60.0f);
+    state.counters["ns/component"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfTickingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

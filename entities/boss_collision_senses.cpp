@@ -29,7 +29,8 @@ void BossCollisionSenses::OnUpdate() {
     if (!probe) return;
     const Vector3 at = probe->Position();
     const Vector2 centre(at.x + checkPlayerOffset.x, at.y + checkPlayerOffset.y);
-    Collider2D* found = Physics2D::OverlapBox(centre, Vector2(checkPlayerSize.x, checkPlayerSize.y), 0, whatIsPlayer);
+    Collider2D* found =
+        Physics2D::OverlapBox(centre, Vector2(checkPlayerSize.x, checkPlayerSize.y), 0, whatIsPlayer);
     if (found) player_ = found->GetComponent<PlayerRecord>();
 }
 

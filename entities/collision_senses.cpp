@@ -50,9 +50,10 @@ bool CollisionSenses::BothFeetHit(const Ref<SceneNode>& probe, float offset, boo
     if (!node) return false;
     const Vector2 at = Position2(*node);
     const Vector2 down(0, -1);
-    firstHit = static_cast<bool>(Physics2D::Raycast(at + Vector2(offset, 0), down, groundCheckDistance, whatIsGround));
-    return firstHit &&
-           static_cast<bool>(Physics2D::Raycast(at - Vector2(offset, 0), down, groundCheckDistance, whatIsGround));
+    firstHit = static_cast<bool>(
+        Physics2D::Raycast(at + Vector2(offset, 0), down, groundCheckDistance, whatIsGround));
+    return firstHit && static_cast<bool>(Physics2D::Raycast(at - Vector2(offset, 0), down,
+                                                            groundCheckDistance, whatIsGround));
 }
 
 bool CollisionSenses::Ground() const {
@@ -81,7 +82,9 @@ bool CollisionSenses::LedgeVertical() const {
     return Ray(ledgeCheckVertical, Vector2(0, -1), wallCheckDistance, whatIsGround);
 }
 
-bool CollisionSenses::Ceiling() const { return Ray(ceilingCheck, Vector2(0, 1), ceilingCheckDistance, whatIsGround); }
+bool CollisionSenses::Ceiling() const {
+    return Ray(ceilingCheck, Vector2(0, 1), ceilingCheckDistance, whatIsGround);
+}
 
 bool CollisionSenses::PlayerFrontLine() const {
     return Ray(playerCheck, Vector2(Facing(), 0), playerFrontDistance, whatIsPlayer);

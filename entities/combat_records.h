@@ -22,8 +22,8 @@ struct DamageData {
 };
 
 struct KnockbackData {
-    Vector2 Angle{0, 0};  // launch direction before facing; its length does not matter
-    float Strength = 0;   // speed, world units per second
+    Vector2 Angle{0, 0};    // launch direction before facing; its length does not matter
+    float Strength = 0;     // speed, world units per second
     int32_t Direction = 1;  // +1 or -1, multiplies the x component
     Ref<Entity> Source;
 

@@ -17,8 +17,12 @@ bool SameTeam(TeamId team, const Ref<Entity>& source) {
     return entity && entity->TeamID == team;
 }
 
-SceneNode* NodeOf(Collider2D* collider) { return collider ? &collider->Node() : nullptr; }
-SceneNode* NodeOf(const RaycastHit2D& hit) { return NodeOf(hit.collider.get()); }
+SceneNode* NodeOf(Collider2D* collider) {
+    return collider ? &collider->Node() : nullptr;
+}
+SceneNode* NodeOf(const RaycastHit2D& hit) {
+    return NodeOf(hit.collider.get());
+}
 
 }  // namespace
 
@@ -29,11 +33,13 @@ bool CombatUtilities::CheckIfDamageable(SceneNode* obj, const DamageData& data, 
     return true;
 }
 
-bool CombatUtilities::CheckIfDamageable(const RaycastHit2D& hit, const DamageData& data, IDamageable*& damageable) {
+bool CombatUtilities::CheckIfDamageable(const RaycastHit2D& hit, const DamageData& data,
+                                        IDamageable*& damageable) {
     return CheckIfDamageable(NodeOf(hit), data, damageable);
 }
 
-bool CombatUtilities::CheckIfKnockbackable(SceneNode* obj, const KnockbackData& data, IKnockbackable*& knockbackable) {
+bool CombatUtilities::CheckIfKnockbackable(SceneNode* obj, const KnockbackData& data,
+                                           IKnockbackable*& knockbackable) {
     knockbackable = obj ? obj->GetComponentInChildren<IKnockbackable>() : nullptr;
     if (!knockbackable || SameTeam(knockbackable->teamID(), data.Source)) return false;
     knockbackable->Knockback(data);
@@ -50,14 +56,16 @@ bool CombatUtilities::CheckIfKnockbackable(const RaycastHit2D& hit, const Knockb
     return CheckIfKnockbackable(NodeOf(hit), data, knockbackable);
 }
 
-bool CombatUtilities::CheckIfPoiseDamageable(SceneNode* obj, const PoiseData& data, IPoiseable*& poiseDamageable) {
+bool CombatUtilities::CheckIfPoiseDamageable(SceneNode* obj, const PoiseData& data,
+                                             IPoiseable*& poiseDamageable) {
     poiseDamageable = obj ? obj->GetComponent<IPoiseable>() : nullptr;
     if (!poiseDamageable || SameTeam(poiseDamageable->teamID(), data.Source)) return false;
     poiseDamageable->PoiseDamage(data);
     return true;
 }
 
-bool CombatUtilities::CheckIfPoiseDamageable(Collider2D* collider, const PoiseData& data, IPoiseable*& poiseDamageable) {
+bool CombatUtilities::CheckIfPoiseDamageable(Collider2D* collider, const PoiseData& data,
+                                             IPoiseable*& poiseDamageable) {
     return CheckIfPoiseDamageable(NodeOf(collider), data, poiseDamageable);
 }
 
@@ -77,11 +85,13 @@ bool CombatUtilities::CheckIfParryable(Collider2D* collider, const ParryData& da
     return CheckIfParryable(NodeOf(collider), data, parryable);
 }
 
-bool CombatUtilities::CheckIfParryable(const RaycastHit2D& hit, const ParryData& data, IParryable*& parryable) {
+bool CombatUtilities::CheckIfParryable(const RaycastHit2D& hit, const ParryData& data,
+                                       IParryable*& parryable) {
     return CheckIfParryable(NodeOf(hit), data, parryable);
 }
 
-float CombatUtilities::AngleFromFacingDirection(const SceneNode& receiver, const SceneNode& source, int32_t direction) {
+float CombatUtilities::AngleFromFacingDirection(const SceneNode& receiver, const SceneNode& source,
+                                                int32_t direction) {
     const Vector2 facing(static_cast<float>(direction), 0.0f);
     const Vector3 from = receiver.Position();
     const Vector3 to = source.Position();

@@ -20,14 +20,19 @@ public:
     static bool CheckIfDamageable(const RaycastHit2D& hit, const DamageData& data, IDamageable*& damageable);
 
     // The receiver: the first IKnockbackable on the node or its active descendants.
-    static bool CheckIfKnockbackable(SceneNode* obj, const KnockbackData& data, IKnockbackable*& knockbackable);
-    static bool CheckIfKnockbackable(Collider2D* collider, const KnockbackData& data, IKnockbackable*& knockbackable);
-    static bool CheckIfKnockbackable(const RaycastHit2D& hit, const KnockbackData& data, IKnockbackable*& knockbackable);
+    static bool CheckIfKnockbackable(SceneNode* obj, const KnockbackData& data,
+                                     IKnockbackable*& knockbackable);
+    static bool CheckIfKnockbackable(Collider2D* collider, const KnockbackData& data,
+                                     IKnockbackable*& knockbackable);
+    static bool CheckIfKnockbackable(const RaycastHit2D& hit, const KnockbackData& data,
+                                     IKnockbackable*& knockbackable);
 
     // The receiver: an IPoiseable on the node itself.
     static bool CheckIfPoiseDamageable(SceneNode* obj, const PoiseData& data, IPoiseable*& poiseDamageable);
-    static bool CheckIfPoiseDamageable(Collider2D* collider, const PoiseData& data, IPoiseable*& poiseDamageable);
-    static bool CheckIfPoiseDamageable(const RaycastHit2D& hit, const PoiseData& data, IPoiseable*& poiseDamageable);
+    static bool CheckIfPoiseDamageable(Collider2D* collider, const PoiseData& data,
+                                       IPoiseable*& poiseDamageable);
+    static bool CheckIfPoiseDamageable(const RaycastHit2D& hit, const PoiseData& data,
+                                       IPoiseable*& poiseDamageable);
 
     // The receiver: an IParryable on the node itself; no team test.
     static bool CheckIfParryable(SceneNode* obj, const ParryData& data, IParryable*& parryable);
@@ -37,7 +42,8 @@ public:
     // The signed angle in degrees from the facing (direction, 0) to the source as seen from the receiver,
     // times direction: 0 ahead, +90 above, -90 below for either facing; straight behind gives +180 facing +1
     // and -180 facing -1. 0 when the two points coincide.
-    static float AngleFromFacingDirection(const SceneNode& receiver, const SceneNode& source, int32_t direction);
+    static float AngleFromFacingDirection(const SceneNode& receiver, const SceneNode& source,
+                                          int32_t direction);
 };
 
 }  // namespace tumble

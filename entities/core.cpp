@@ -7,7 +7,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(Core) { t.Base<Component>(); }
+TUMBLE_REGISTER(Core) {
+    t.Base<Component>();
+}
 
 std::string Core::ParentName() const {
     SceneNode* parent = Node().Parent();

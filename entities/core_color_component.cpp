@@ -4,6 +4,8 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(CoreColorComponent) { t.Base<CoreComponent>().Field("ColorArr", &CoreColorComponent::ColorArr); }
+TUMBLE_REGISTER(CoreColorComponent) {
+    t.Base<CoreComponent>().Field("ColorArr", &CoreColorComponent::ColorArr);
+}
 
 }  // namespace tumble

@@ -6,7 +6,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(CoreComponent) { t.Base<Component>(); }
+TUMBLE_REGISTER(CoreComponent) {
+    t.Base<Component>();
+}
 
 void CoreComponent::OnInit(tumble::Core& _core) {
     Core = &_core;

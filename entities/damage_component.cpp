@@ -6,8 +6,8 @@
 #include "entities/entity_stats.h"
 #include "entities/particle_component.h"
 #include "platform/core/registration.h"
-#include "platform/physics2d/collider2d.h"
 #include "platform/engine/random.h"
+#include "platform/physics2d/collider2d.h"
 
 namespace tumble {
 
@@ -48,7 +48,8 @@ void DamageComponent::OnShow() {
 
 void DamageComponent::OnDeath() {
     CoreComponent::OnDeath();
-    if (tumble::Death* d = death()) d->OnDeathEvent.Remove(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this));
+    if (tumble::Death* d = death())
+        d->OnDeathEvent.Remove(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this));
     subscribedTo_ = nullptr;
 }
 
@@ -64,8 +65,12 @@ void DamageComponent::SetHurtBoxEnabled(bool enabled) {
     if (Collider2D* hurtBox = GetComponent<Collider2D>()) hurtBox->SetEnabled(enabled);
 }
 
-void DamageComponent::OpenCombatCollider() { SetHurtBoxEnabled(true); }
-void DamageComponent::CloseCambatCollider() { SetHurtBoxEnabled(false); }
+void DamageComponent::OpenCombatCollider() {
+    SetHurtBoxEnabled(true);
+}
+void DamageComponent::CloseCambatCollider() {
+    SetHurtBoxEnabled(false);
+}
 
 void DamageComponent::Damage(DamageData data) {
     const tumble::Entity* source = data.Source.get();

@@ -25,8 +25,8 @@ public:
     void SetTeamID(TeamId team) override { teamID_ = team; }
 
     void OnInit(tumble::Core& _core) override;  // copies the entity's team, opens the hurt box
-    void OnShow() override;   // closes the hurt box on the death event
-    void OnDeath() override;  // undoes that
+    void OnShow() override;                     // closes the hurt box on the death event
+    void OnDeath() override;                    // undoes that
 
     void OpenCombatCollider();
     void CloseCambatCollider();

@@ -7,7 +7,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(Death) { t.Base<CoreComponent>().Field("deathParticles", &Death::deathParticles); }
+TUMBLE_REGISTER(Death) {
+    t.Base<CoreComponent>().Field("deathParticles", &Death::deathParticles);
+}
 
 EntityStats* Death::stats() {
     if (EntityStats* cached = stats_.get()) return cached;

@@ -24,7 +24,9 @@ struct EntityFields {
     }
 };
 
-TUMBLE_REGISTER(Entity) { EntityFields::Describe(t); }
+TUMBLE_REGISTER(Entity) {
+    EntityFields::Describe(t);
+}
 
 void Entity::OnCreate() {
     Component::OnCreate();
@@ -86,6 +88,8 @@ void Entity::SetAnimator() {
     if (Animator* a = anim.get()) a->SetInteger(stateHash, static_cast<int32_t>(currentState));
 }
 
-void Entity::ResetJumpAmount() { amountOfJumpLeft = 3; }
+void Entity::ResetJumpAmount() {
+    amountOfJumpLeft = 3;
+}
 
 }  // namespace tumble

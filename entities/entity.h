@@ -50,8 +50,8 @@ public:
     // caller's own; the entity keeps the last one as well.
     virtual std::vector<bool> CanAttack();
 
-    void SetAnimator();        // "State" := the current state's number
-    void ResetJumpAmount();    // 3, not the initial 2
+    void SetAnimator();      // "State" := the current state's number
+    void ResetJumpAmount();  // 3, not the initial 2
 
     TeamId TeamID = TeamId::Team1;
     Ref<EntityAnimationEventHandler> EntityAnimEventHandler;

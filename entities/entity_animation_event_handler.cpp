@@ -5,7 +5,8 @@
 namespace tumble {
 
 TUMBLE_REGISTER(EntityAnimationEventHandler) {
-    t.Base<Component>().Method("AnimationFinishTrigger", &EntityAnimationEventHandler::AnimationFinishTrigger);
+    t.Base<Component>().Method("AnimationFinishTrigger",
+                               &EntityAnimationEventHandler::AnimationFinishTrigger);
 }
 
 void EntityAnimationEventHandler::AnimationFinishTrigger() {

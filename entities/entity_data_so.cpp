@@ -38,7 +38,9 @@ TUMBLE_REGISTER(EntityDetails) {
         .Field("colorArr", &EntityDetails::colorArr);
 }
 
-TUMBLE_REGISTER(EntityData_SO) { t.Base<Asset>().Field("entityDetails", &EntityData_SO::entityDetails); }
+TUMBLE_REGISTER(EntityData_SO) {
+    t.Base<Asset>().Field("entityDetails", &EntityData_SO::entityDetails);
+}
 
 std::unique_ptr<tumble::Texture> EntityData_SO::duplicateTexture(const tumble::Texture& source) {
     auto copy = std::make_unique<tumble::Texture>();
@@ -62,17 +64,20 @@ void EntityData_SO::GetMainColorsFromSprite() {
     std::vector<Tally> tallies;  // in the order first met
     for (const Color& pixel : readable->pixels) {
         if (!(pixel.a > 0)) continue;
-        auto it = std::find_if(tallies.begin(), tallies.end(), [&](const Tally& t) { return t.color == pixel; });
+        auto it =
+            std::find_if(tallies.begin(), tallies.end(), [&](const Tally& t) { return t.color == pixel; });
         if (it == tallies.end()) {
             tallies.push_back({pixel, 1});
         } else {
             ++it->count;
         }
     }
-    std::stable_sort(tallies.begin(), tallies.end(), [](const Tally& a, const Tally& b) { return a.count > b.count; });
+    std::stable_sort(tallies.begin(), tallies.end(),
+                     [](const Tally& a, const Tally& b) { return a.count > b.count; });
     const size_t wanted = entityDetails.colorArr.size();
     std::vector<Color> palette;
-    for (size_t i = 0; i < tallies.size() && i < wanted; ++i) palette.push_back(tallies[i].color);
+    for (size_t i = 0; i < tallies.size() && i < wanted; ++i)
+        palette.push_back(tallies[i].color);
     entityDetails.colorArr = std::move(palette);
 }
 

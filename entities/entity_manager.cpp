@@ -4,7 +4,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(EntityManager) { t.Base<Component>(); }
+TUMBLE_REGISTER(EntityManager) {
+    t.Base<Component>();
+}
 
 Entity* EntityManager::TakeReleased(std::type_index type) {
     auto it = entityDictionary.find(type);

@@ -6,9 +6,9 @@
 #include "foundation/timer_notifier_manager.h"
 #include "platform/core/errors.h"
 #include "platform/core/registration.h"
+#include "platform/engine/random.h"
 #include "platform/log/log.h"
 #include "platform/math/math.h"
-#include "platform/engine/random.h"
 
 namespace tumble {
 
@@ -30,7 +30,9 @@ TUMBLE_REGISTER(EntityStats) {
 
 namespace {
 // A uniform draw from 0 to 99.
-int32_t Percent() { return Random::Range(0, 100); }
+int32_t Percent() {
+    return Random::Range(0, 100);
+}
 }  // namespace
 
 DamageComponent* EntityStats::damage() {
@@ -57,7 +59,9 @@ void EntityStats::GetDamageFrom(DamageData _data) {
     if (DamageComponent* d = damage()) d->CreatDamagePopUpText(mitigated);
 }
 
-bool EntityStats::CanEvasion() { return CanEvasion(*this); }
+bool EntityStats::CanEvasion() {
+    return CanEvasion(*this);
+}
 
 bool EntityStats::CanEvasion(EntityStats& _targetStats) {
     const int32_t draw = Percent();
@@ -93,9 +97,11 @@ void EntityStats::DoPhysicalDamage(tumble::Entity* _attacker, EntityStats& _targ
     _targetStats.TakeDamage(_attacker, CheckTargetArmor(_targetStats, amount));
 }
 
-void EntityStats::DoMagicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats, MagicAttackType _magicAttackType) {
+void EntityStats::DoMagicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats,
+                                  MagicAttackType _magicAttackType) {
     int32_t amount = intelligence.TotalValue();
-    if (auto it = magicAttackDict.find(_magicAttackType); it != magicAttackDict.end()) amount += it->second.TotalValue();
+    if (auto it = magicAttackDict.find(_magicAttackType); it != magicAttackDict.end())
+        amount += it->second.TotalValue();
     _targetStats.TakeDamage(_attacker, CheckTargetResistance(_targetStats, amount));
 }
 
@@ -129,7 +135,8 @@ int32_t EntityStats::CheckTargetResistance(EntityStats& _targetStats, int32_t to
 
 void EntityStats::IncreaseStatBy(int32_t _modifier, float _duration, Stat& _statToModify) {
     _statToModify.AddModifierValue(_modifier);
-    std::shared_ptr<TimerNotifier> timer = TimerNotifierManager::Instance()->CreateTimerNotifier(_duration, false);
+    std::shared_ptr<TimerNotifier> timer =
+        TimerNotifierManager::Instance()->CreateTimerNotifier(_duration, false);
     Ref<EntityStats> self(this);
     Stat* stat = &_statToModify;
     // The stat belongs to this component: once it is gone there is nothing to take back.
@@ -146,7 +153,8 @@ void EntityStats::DecreaseHealthBy(int32_t _damage) {
 
 void EntityStats::MakeVulnerableFor(float _duration) {
     isVulnerable_ = true;
-    std::shared_ptr<TimerNotifier> timer = TimerNotifierManager::Instance()->CreateTimerNotifier(_duration, false);
+    std::shared_ptr<TimerNotifier> timer =
+        TimerNotifierManager::Instance()->CreateTimerNotifier(_duration, false);
     Ref<EntityStats> self(this);
     timer->OnTimerDone.Add([self] {
         if (EntityStats* stats = self.get()) stats->isVulnerable_ = false;
@@ -158,21 +166,34 @@ void EntityStats::OnEvasion() {
     Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 闪避成功");
 }
 
-void EntityStats::Die(tumble::Entity* /*_attacker*/) { isDead_ = true; }
+void EntityStats::Die(tumble::Entity* /*_attacker*/) {
+    isDead_ = true;
+}
 
 Stat& EntityStats::GetStat(StatType _statType) {
     switch (_statType) {
-        case StatType::Strength: return strength;
-        case StatType::Agility: return agility;
-        case StatType::Intelegence: return intelligence;
-        case StatType::Vitality: return vitality;
-        case StatType::PhysicalDamage: return PhysicalDamage;
-        case StatType::CritChance: return critChance;
-        case StatType::CritPower: return CritPower;
-        case StatType::Health: return MaxHealth;
-        case StatType::Armor: return Armor;
-        case StatType::Evasion: return evasion;
-        case StatType::MagicRes: return MagicResistance;
+        case StatType::Strength:
+            return strength;
+        case StatType::Agility:
+            return agility;
+        case StatType::Intelegence:
+            return intelligence;
+        case StatType::Vitality:
+            return vitality;
+        case StatType::PhysicalDamage:
+            return PhysicalDamage;
+        case StatType::CritChance:
+            return critChance;
+        case StatType::CritPower:
+            return CritPower;
+        case StatType::Health:
+            return MaxHealth;
+        case StatType::Armor:
+            return Armor;
+        case StatType::Evasion:
+            return evasion;
+        case StatType::MagicRes:
+            return MagicResistance;
     }
     throw NotImplementedError();
 }

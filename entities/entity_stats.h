@@ -28,7 +28,7 @@ public:
     Stat Armor;
     Stat evasion;
     Stat MagicResistance;
-    Stat Poise;  // lowered by poise damage; nothing reads it back
+    Stat Poise;                                       // lowered by poise damage; nothing reads it back
     std::map<MagicAttackType, Stat> magicAttackDict;  // the attacker's bonus per magic type
     std::map<MagicAttackType, bool> magicStateDict;
     std::map<MagicAttackType, std::shared_ptr<TimerNotifier>> magicTimerDict;
@@ -55,7 +55,8 @@ public:
     bool CanEvasion();  // draw 0..99 below evasion + agility; runs OnEvasion on success
     DamageData DoDamageCaculate(DamageData _damageData);
     virtual void DoPhysicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats);
-    virtual void DoMagicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats, MagicAttackType _magicAttackType);
+    virtual void DoMagicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats,
+                                 MagicAttackType _magicAttackType);
     // Health loses the damage from its base; below zero (strictly) and not yet dead, Die.
     virtual void TakeDamage(tumble::Entity* _attacker, int32_t _damage);
     bool CanEvasion(EntityStats& _targetStats);  // the target's roll, with the target's numbers

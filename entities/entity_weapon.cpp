@@ -4,6 +4,8 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(EntityWeapon) { t.Base<Component>(); }
+TUMBLE_REGISTER(EntityWeapon) {
+    t.Base<Component>();
+}
 
 }  // namespace tumble

@@ -74,7 +74,8 @@ private:
 template <typename T>
 T* FSM::GetState() {
     static_assert(std::is_base_of_v<State, T>, "GetState takes a State class");
-    if (auto it = States.find(TypeRegistry::Of<T>().name); it != States.end()) return static_cast<T*>(it->second.get());
+    if (auto it = States.find(TypeRegistry::Of<T>().name); it != States.end())
+        return static_cast<T*>(it->second.get());
     return AddState<T>();
 }
 
@@ -84,7 +85,8 @@ template <typename T>
 T* FSM::AddState() {
     static_assert(std::is_base_of_v<State, T>, "AddState takes a State class");
     const std::string& name = TypeRegistry::Of<T>().name;
-    if (States.count(name)) throw InvalidOperationError("a state named " + name + " is already in the machine");
+    if (States.count(name))
+        throw InvalidOperationError("a state named " + name + " is already in the machine");
     auto state = std::make_unique<T>();
     T* raw = state.get();
     raw->OnInit(this);

@@ -32,7 +32,8 @@ void KnockbackComponent::OnUpdate() {
 void KnockbackComponent::Knockback(KnockbackData data) {
     const KnockbackData modified = KnockbackModifiers.ApplyModifiers(data);
     const tumble::Entity* owner = Entity.get();
-    Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 被击退 " + TextForm(modified.Strength));
+    Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 被击退 " +
+              TextForm(modified.Strength));
     tumble::Movement* m = movement();
     if (!m) return;
     m->SetVelocity(modified.Strength, modified.Angle, modified.Direction);

@@ -22,7 +22,7 @@ public:
     float KnockbackStartTime() const { return knockbackStartTime; }
 
     void OnInit(tumble::Core& _core) override;  // copies the entity's team
-    void OnUpdate() override;                    // CheckKnockback
+    void OnUpdate() override;                   // CheckKnockback
     void Knockback(KnockbackData data) override;
     void CheckKnockback();
 

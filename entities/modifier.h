@@ -60,7 +60,8 @@ public:
         for (size_t i = 0; i < Modifiers.size(); ++i) {
             std::shared_ptr<T1> modifier = Modifiers[i];  // held: the modifier may be removed meanwhile
             current = modifier->ModifyValue(current);
-            if (version_ != version) throw InvalidOperationError("modifiers changed while a hit was folded through them");
+            if (version_ != version)
+                throw InvalidOperationError("modifiers changed while a hit was folded through them");
         }
         return current;
     }

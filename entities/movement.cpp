@@ -9,7 +9,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(Movement) { t.Base<CoreComponent>(); }
+TUMBLE_REGISTER(Movement) {
+    t.Base<CoreComponent>();
+}
 
 int32_t Movement::FacingDirection() const {
     const tumble::Entity* owner = Entity.get();
@@ -20,7 +22,8 @@ void Movement::OnInit(tumble::Core& _core) {
     CoreComponent::OnInit(_core);
     tumble::Entity* owner = Entity.get();
     Rigidbody2D* body = owner ? owner->GetComponent<Rigidbody2D>() : nullptr;
-    if (!body) throw NullArgumentError("刚体不存在" + std::string(owner ? owner->Node().Name() : Node().Name()));
+    if (!body)
+        throw NullArgumentError("刚体不存在" + std::string(owner ? owner->Node().Name() : Node().Name()));
     rb = body;
 }
 

@@ -6,7 +6,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(ParticleComponent) { t.Base<CoreComponent>(); }
+TUMBLE_REGISTER(ParticleComponent) {
+    t.Base<CoreComponent>();
+}
 
 Vector2 ParticleComponent::OwnPosition() const {
     const Vector3 p = Node().Position();
@@ -20,8 +22,10 @@ Vector2 ParticleComponent::FindOffset(Vector2 offset) const {
     return Vector2(at.x + offset.x * facing, at.y + offset.y);
 }
 
-SceneNode* ParticleComponent::StartParticles(const SceneNode* particlesPrefab, Vector2 position, Quaternion rotation) {
-    SceneNode* effect = SceneNode::Create(particlesPrefab ? std::string(particlesPrefab->Name()) : "New Node");
+SceneNode* ParticleComponent::StartParticles(const SceneNode* particlesPrefab, Vector2 position,
+                                             Quaternion rotation) {
+    SceneNode* effect =
+        SceneNode::Create(particlesPrefab ? std::string(particlesPrefab->Name()) : "New Node");
     effect->SetPositionAndRotation(Vector3(position.x, position.y, 0), rotation);
     return effect;
 }
@@ -38,8 +42,10 @@ SceneNode* ParticleComponent::StartParticlesWithRandomRotation(const SceneNode* 
     return StartParticles(particlesPrefab, OwnPosition(), math::Euler(0, 0, Random::Range(0.0f, 360.0f)));
 }
 
-SceneNode* ParticleComponent::StartParticlesWithRandomRotation(const SceneNode* particlesPrefab, Vector2 offset) {
-    return StartParticles(particlesPrefab, FindOffset(offset), math::Euler(0, 0, Random::Range(0.0f, 360.0f)));
+SceneNode* ParticleComponent::StartParticlesWithRandomRotation(const SceneNode* particlesPrefab,
+                                                               Vector2 offset) {
+    return StartParticles(particlesPrefab, FindOffset(offset),
+                          math::Euler(0, 0, Random::Range(0.0f, 360.0f)));
 }
 
 }  // namespace tumble

@@ -12,7 +12,7 @@ namespace tumble {
 class ParticleComponent : public CoreComponent {
 public:
     SceneNode* StartParticles(const SceneNode* particlesPrefab, Vector2 position, Quaternion rotation);
-    SceneNode* StartParticles(const SceneNode* particlesPrefab);                 // at this node, no rotation
+    SceneNode* StartParticles(const SceneNode* particlesPrefab);                  // at this node, no rotation
     SceneNode* StartParticles(const SceneNode* particlesPrefab, Vector2 offset);  // at FindOffset(offset)
     // About z by a random angle drawn from 0 to 360 degrees.
     SceneNode* StartParticlesWithRandomRotation(const SceneNode* particlesPrefab);

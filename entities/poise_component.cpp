@@ -11,7 +11,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(PoiseComponent) { t.Base<CoreComponent>(); }
+TUMBLE_REGISTER(PoiseComponent) {
+    t.Base<CoreComponent>();
+}
 
 EntityStats* PoiseComponent::stats() {
     if (EntityStats* cached = stats_.get()) return cached;
@@ -26,7 +28,8 @@ void PoiseComponent::OnInit(tumble::Core& _core) {
 void PoiseComponent::PoiseDamage(PoiseData data) {
     Log::Info("Poise Damaged");
     const PoiseData modified = poiseDamageModifiers.ApplyModifiers(data);
-    // Truncated toward zero through the saturating rounding: a plain cast of a huge or NaN amount is undefined.
+    // Truncated toward zero through the saturating rounding: a plain cast of a huge or NaN amount is
+    // undefined.
     const int32_t lost = math::RoundToInt(std::trunc(modified.PoiseDamageAmount));
     if (EntityStats* s = stats()) s->Poise.AddModifierValue(Stat::Saturated(-int64_t{lost}));
 }

@@ -8,14 +8,17 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(Stat) { t.Field("baseValue", &Stat::baseValue).Field("modifierValue", &Stat::modifierValue); }
-
-int32_t Stat::Saturated(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+TUMBLE_REGISTER(Stat) {
+    t.Field("baseValue", &Stat::baseValue).Field("modifierValue", &Stat::modifierValue);
 }
 
-Stat::Stat(int32_t _baseValue, int32_t _modifierValue) : baseValue(_baseValue), modifierValue(_modifierValue) {
+int32_t Stat::Saturated(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+Stat::Stat(int32_t _baseValue, int32_t _modifierValue)
+    : baseValue(_baseValue), modifierValue(_modifierValue) {
     GetTotalValue();
 }
 

@@ -22,8 +22,8 @@ enum class StatType : int32_t {
     Evasion = 9,
     MagicRes = 10,
 };
-TUMBLE_ENUM(StatType, Strength, Agility, Intelegence, Vitality, PhysicalDamage, CritChance, CritPower, Health, Armor,
-            Evasion, MagicRes)
+TUMBLE_ENUM(StatType, Strength, Agility, Intelegence, Vitality, PhysicalDamage, CritChance, CritPower, Health,
+            Armor, Evasion, MagicRes)
 
 // The kind of a hit (DamageData); decides which stat mitigates it and whether it can be evaded.
 enum class DamageType : int32_t { Default = 0, Physical = 1, Magic = 2 };

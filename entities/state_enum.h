@@ -33,7 +33,8 @@ enum class StateEnum : int32_t {
     Attack = 20,
     Skill = 21,
 };
-TUMBLE_ENUM(StateEnum, Spawn, Default, Idle, Walk, Run, CrouchIdle, CrouchWalk, CrouchRun, Jump, Fall, Land, WallClimb,
-            WallGrab, WallJump, WallSlider, LedgeHold, LedgeClimb, Chase, Dash, Hit, Death, Attack, Skill)
+TUMBLE_ENUM(StateEnum, Spawn, Default, Idle, Walk, Run, CrouchIdle, CrouchWalk, CrouchRun, Jump, Fall, Land,
+            WallClimb, WallGrab, WallJump, WallSlider, LedgeHold, LedgeClimb, Chase, Dash, Hit, Death, Attack,
+            Skill)
 
 }  // namespace tumble

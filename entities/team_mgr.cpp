@@ -7,7 +7,9 @@
 namespace tumble {
 
 namespace {
-bool Holds(const std::vector<TeamId>& ids, TeamId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Holds(const std::vector<TeamId>& ids, TeamId id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 }  // namespace
 
 std::vector<TeamMgr::Team>& TeamMgr::Teams() {
@@ -44,10 +46,16 @@ void TeamMgr::RegisterTeam(const std::string& teamName, const std::vector<TeamId
     Teams().emplace_back(teamName, teamIds);
 }
 
-void TeamMgr::SetCurrentPlayerTeamId(TeamId teamId) { currentPlayerTeamId = teamId; }
-TeamId TeamMgr::GetCurrentPlayerTeamId() { return currentPlayerTeamId; }
+void TeamMgr::SetCurrentPlayerTeamId(TeamId teamId) {
+    currentPlayerTeamId = teamId;
+}
+TeamId TeamMgr::GetCurrentPlayerTeamId() {
+    return currentPlayerTeamId;
+}
 
-bool TeamMgr::IsSelf(TeamId teamId) { return teamId == currentPlayerTeamId; }
+bool TeamMgr::IsSelf(TeamId teamId) {
+    return teamId == currentPlayerTeamId;
+}
 
 bool TeamMgr::IsEnemy(TeamId teamId) {
     if (teamId == TeamId::None || currentPlayerTeamId == TeamId::None) return false;

@@ -51,8 +51,10 @@ protected:
     }
     // The components go at the end of the frame; their nodes stay.
     void DestroyHandle() override {
-        for (const Ref<T>& entry : this->waitAcquireQueue) Destroy(entry.get());
-        for (const Ref<T>& entry : this->acquiredQueue) Destroy(entry.get());
+        for (const Ref<T>& entry : this->waitAcquireQueue)
+            Destroy(entry.get());
+        for (const Ref<T>& entry : this->acquiredQueue)
+            Destroy(entry.get());
         this->waitAcquireQueue.clear();
         this->acquiredQueue.clear();
     }
@@ -64,7 +66,8 @@ T* ComponentPool<T>::CreateHandle(SceneNode* parent) {
         // The copy of the template component is the T in the same place among the copied node's Ts.
         std::vector<T*> originals = source->Node().template GetComponents<T>();
         size_t place = 0;
-        while (place < originals.size() && originals[place] != source) ++place;
+        while (place < originals.size() && originals[place] != source)
+            ++place;
         SceneNode* copy = Instantiate(source->Node(), parent);
         std::vector<T*> copies = copy->GetComponents<T>();
         T* made = place < copies.size() ? copies[place] : copy->GetComponent<T>();

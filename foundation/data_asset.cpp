@@ -4,7 +4,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(ADataAsset) { t.Base<Asset>(); }
+TUMBLE_REGISTER(ADataAsset) {
+    t.Base<Asset>();
+}
 
 void ADataAsset::PlaySound(std::string /*_soundName*/) {}
 

@@ -33,7 +33,7 @@ public:
     // Raised with the object concerned; OnDestroy (after Clear) with null.
     Event<T*> OnCreate, OnAcquire, OnRelease, OnRemove, OnDestroy;
 
-    int32_t Capacity = 10;    // most objects made through the counted path
+    int32_t Capacity = 10;     // most objects made through the counted path
     int32_t createdCount = 0;  // objects made through the counted path so far; never decreases
 
     explicit BaseObjectPool(int32_t _capacity = 10) : Capacity(_capacity) {}
@@ -47,7 +47,8 @@ public:
     // An idle object, else a new one (made under `parent`) while below Capacity, else by `_acquireType`:
     // the oldest handed-out object is taken back from its user and handed out again, or null. Null also
     // when Capacity is reached and nothing was ever handed out.
-    T* Acquire(SceneNode* parent, AcquireTypeWhenOverflow _acquireType = AcquireTypeWhenOverflow::AcquirePrev);
+    T* Acquire(SceneNode* parent,
+               AcquireTypeWhenOverflow _acquireType = AcquireTypeWhenOverflow::AcquirePrev);
     T* Acquire(AcquireTypeWhenOverflow _acquireType = AcquireTypeWhenOverflow::AcquirePrev) {
         return Acquire(nullptr, _acquireType);
     }
@@ -66,9 +67,9 @@ protected:
     // not be replaced) and must then do nothing.
     virtual T* CreateHandle() = 0;
     virtual T* CreateHandle(SceneNode* parent) = 0;
-    virtual T* AcquireHandle(T* obj) = 0;  // shows the object; returns it
+    virtual T* AcquireHandle(T* obj) = 0;    // shows the object; returns it
     virtual void ReleaseHandle(T* obj) = 0;  // hides it
-    virtual void DestroyHandle() = 0;       // destroys every idle and handed-out object, empties both lists
+    virtual void DestroyHandle() = 0;        // destroys every idle and handed-out object, empties both lists
 
 private:
     // By identity: a destroyed object's entry is not taken for an entry made from null.

@@ -26,7 +26,9 @@ TUMBLE_REGISTER(SaveData) {
         .Field("saveDataType", &SaveData::saveDataType);
 }
 
-TUMBLE_REGISTER(SaveSystem) { t.Base<Component>().Field("saveData", &SaveSystem::saveData); }
+TUMBLE_REGISTER(SaveSystem) {
+    t.Base<Component>().Field("saveData", &SaveSystem::saveData);
+}
 
 DateTime SaveData::NowOrSystemTime() {
     if (Engine* engine = Engine::TryCurrent()) return engine->WallClock().Now();
@@ -47,7 +49,9 @@ SaveData DefaultSlot() {
 
 constexpr std::string_view kStayInside = "slot files stay inside the save folder";
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 // The text as a log line can show it: NUL characters spelled out.
 std::string Printable(std::string_view text) {
@@ -73,16 +77,19 @@ void CheckName(std::string_view what, std::string_view name) {
 // written for another system cannot climb out either.
 void CheckFolder(std::string_view folder) {
     if (folder.find('\0') != std::string_view::npos)
-        throw GameError(fmt::format("the save path \"{}\" must not contain NUL: {}", Printable(folder), kStayInside));
+        throw GameError(
+            fmt::format("the save path \"{}\" must not contain NUL: {}", Printable(folder), kStayInside));
     if (fs::path(folder).is_absolute() || fs::path(folder).has_root_name() ||
         (!folder.empty() && IsSeparator(folder.front())))
         throw GameError(fmt::format("the save path \"{}\" must be relative: {}", folder, kStayInside));
     size_t start = 0;
     while (start <= folder.size()) {
         size_t end = start;
-        while (end < folder.size() && !IsSeparator(folder[end])) ++end;
+        while (end < folder.size() && !IsSeparator(folder[end]))
+            ++end;
         if (folder.substr(start, end - start) == "..")
-            throw GameError(fmt::format("the save path \"{}\" must not contain \"..\": {}", folder, kStayInside));
+            throw GameError(
+                fmt::format("the save path \"{}\" must not contain \"..\": {}", folder, kStayInside));
         start = end + 1;
     }
 }
@@ -176,7 +183,9 @@ std::string SaveSystem::CacheKey(const std::string& _key) {
     return fmt::format("{}_{}_{}", curSaveData.saveName, _key, curSaveData.saveIndex);
 }
 
-std::string SaveSystem::LedgerKey() { return fmt::format("{}_{}", curSaveData.saveName, curSaveData.saveIndex); }
+std::string SaveSystem::LedgerKey() {
+    return fmt::format("{}_{}", curSaveData.saveName, curSaveData.saveIndex);
+}
 
 fs::path SaveSystem::SlotFile() {
     return SlotFolder() / fmt::format("{}_{}.json", curSaveData.saveName, curSaveData.saveIndex);

@@ -40,7 +40,7 @@ inline constexpr bool IsCharString =
 // with a path separator or NUL, are refused with an error (Save then returns false).
 class SaveSystem : public Singleton<SaveSystem>, public ISaveable {
 public:
-    static SaveData curSaveData;                        // the current slot
+    static SaveData curSaveData;  // the current slot
     static std::vector<SaveData> saveDataList;
     static std::vector<Ref<ISaveable>> saveEntiyArray;  // registration order
     static std::map<std::string, std::any> cache;       // cache key -> the value as it was given

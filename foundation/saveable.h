@@ -13,8 +13,8 @@ class ISaveable {
 public:
     virtual ~ISaveable() = default;
 
-    virtual std::string key() const = 0;   // the key its state is saved and cached under
-    virtual Json saveObject() const = 0;   // the state to save
+    virtual std::string key() const = 0;  // the key its state is saved and cached under
+    virtual Json saveObject() const = 0;  // the state to save
     virtual void Register() = 0;
     virtual void Unregister() = 0;
     virtual void Save(const std::string& key, const Json& value) = 0;

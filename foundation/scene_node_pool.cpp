@@ -31,8 +31,10 @@ void SceneNodePool::ReleaseHandle(SceneNode* obj) {
 }
 
 void SceneNodePool::DestroyHandle() {
-    for (const Ref<SceneNode>& entry : waitAcquireQueue) Destroy(entry.get());
-    for (const Ref<SceneNode>& entry : acquiredQueue) Destroy(entry.get());
+    for (const Ref<SceneNode>& entry : waitAcquireQueue)
+        Destroy(entry.get());
+    for (const Ref<SceneNode>& entry : acquiredQueue)
+        Destroy(entry.get());
     waitAcquireQueue.clear();
     acquiredQueue.clear();
 }

@@ -21,7 +21,8 @@ std::vector<Component*> SceneNodeUtilities::AddDependencies(SceneNode& sceneNode
     std::vector<Component*> result;
     for (const TypeInfo* dependency : dependencies) {
         if (!dependency) {
-            Log::Error(fmt::format("AddDependenciesToGO: a dependency of {} is null", sceneNode.Name()), &sceneNode);
+            Log::Error(fmt::format("AddDependenciesToGO: a dependency of {} is null", sceneNode.Name()),
+                       &sceneNode);
             continue;
         }
         auto isExactly = [dependency](const Component* c) { return &c->GetType() == dependency; };
@@ -42,7 +43,8 @@ std::vector<Component*> SceneNodeUtilities::AddDependencies(SceneNode& sceneNode
         if (component) result.push_back(component);
     }
 
-    for (Component* surplus : existing) Destroy(surplus);
+    for (Component* surplus : existing)
+        Destroy(surplus);
     return result;
 }
 

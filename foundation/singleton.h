@@ -43,7 +43,8 @@ T* Singleton<T>::Instance() {
             made->OnInit();
         } else {
             // A template without the component cannot serve; fall back to a fresh instance.
-            GameLog::LogError("Singleton/" + fullName + " has no " + TypeRegistry::Of<T>().name + " component");
+            GameLog::LogError("Singleton/" + fullName + " has no " + TypeRegistry::Of<T>().name +
+                              " component");
             Destroy(copy);
         }
     }

@@ -8,7 +8,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(Test_GameTime) { t.Base<Component>().Field("timeText", &Test_GameTime::timeText); }
+TUMBLE_REGISTER(Test_GameTime) {
+    t.Base<Component>().Field("timeText", &Test_GameTime::timeText);
+}
 
 void Test_GameTime::OnStart() {
     Component::OnStart();

@@ -6,7 +6,9 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(ActionInputHandler) { t.Base<Component>().Field("inputHoldTime", &ActionInputHandler::inputHoldTime); }
+TUMBLE_REGISTER(ActionInputHandler) {
+    t.Base<Component>().Field("inputHoldTime", &ActionInputHandler::inputHoldTime);
+}
 
 std::shared_ptr<PlayerInputExt> InputInstance::Instance() {
     if (!instance || !instance->asset()) {
@@ -58,7 +60,8 @@ void ActionInputHandler::Subscribe(bool add) {
         {gamePlay.Jump(), Handler::Bind<&ActionInputHandler::OnJumpInput>(this)},
     };
     for (const Entry& e : entries) {
-        for (Event<const CallbackContext&>* event : {&e.action.started, &e.action.performed, &e.action.canceled}) {
+        for (Event<const CallbackContext&>* event :
+             {&e.action.started, &e.action.performed, &e.action.canceled}) {
             if (add) {
                 event->Add(e.handler);
             } else {

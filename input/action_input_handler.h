@@ -24,7 +24,7 @@ class PlayerInputExt;
 class ActionInputHandler : public Component {
 public:
     std::shared_ptr<PlayerInputExt> input;  // the shared wrapper, taken at creation
-    float inputHoldTime = 0.1f;       // seconds of game time a buffered jump or dash lives
+    float inputHoldTime = 0.1f;             // seconds of game time a buffered jump or dash lives
     float jumpInputStartTime = 0;
     float dashInputStartTime = 0;
     Event<bool> OnInteract;  // true when interact starts, false when it is cancelled

@@ -11,12 +11,24 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(JumpBtn) { t.Base<Component>(); }
-TUMBLE_REGISTER(AttackBtn) { t.Base<Component>(); }
-TUMBLE_REGISTER(MateyJumpBtn) { t.Base<Component>(); }
-TUMBLE_REGISTER(TiBtn) { t.Base<Component>(); }
-TUMBLE_REGISTER(SlowBtn) { t.Base<Component>().Field("canUse", &SlowBtn::canUse).Field("mask", &SlowBtn::mask); }
-TUMBLE_REGISTER(InteractBtn) { t.Base<Component>().Field("interactButton", &InteractBtn::interactButton); }
+TUMBLE_REGISTER(JumpBtn) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(AttackBtn) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(MateyJumpBtn) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(TiBtn) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(SlowBtn) {
+    t.Base<Component>().Field("canUse", &SlowBtn::canUse).Field("mask", &SlowBtn::mask);
+}
+TUMBLE_REGISTER(InteractBtn) {
+    t.Base<Component>().Field("interactButton", &InteractBtn::interactButton);
+}
 
 void InteractBtn::SetVisible(bool visible) {
     if (Button* button = interactButton.get()) button->interactable = visible;
@@ -27,7 +39,9 @@ void InteractBtn::OnPointerDown(const PointerEventData&) {
     if (!OnInteractBtnPressed.Empty()) OnInteractBtnPressed.Invoke();
 }
 
-void InteractBtn::OnPointerUp(const PointerEventData&) { isPressed = false; }
+void InteractBtn::OnPointerUp(const PointerEventData&) {
+    isPressed = false;
+}
 
 void SlowBtn::OnPointerDown(const PointerEventData& eventData) {
     if (canUse) {

@@ -23,9 +23,10 @@ void DualTouchController::OnCreate() {
     playerTransform = Engine::Current().FindWithTag("Player");
     cameraPivot = playerTransform ? playerTransform->Find("CameraPivot") : nullptr;
     if (!cameraPivot || !mainCamera) {
-        Log::Warning("DualTouchController: needs a main camera and a node tagged \"Player\" with a child "
-                     "\"CameraPivot\"",
-                     this);
+        Log::Warning(
+            "DualTouchController: needs a main camera and a node tagged \"Player\" with a child "
+            "\"CameraPivot\"",
+            this);
         return;
     }
     currentCameraDistance = math::Distance(cameraPivot->Position(), mainCamera->Node().Position());
@@ -44,7 +45,8 @@ void DualTouchController::HandleTouches() {
     const auto& touches = screen->touches();
     if (rightTouch != 0) {
         // Careful: a touch is tracked by its id; one that is gone without our seeing it end (the component
-        // was disabled meanwhile, or it was cancelled) is let go too, or no touch could ever be tracked again.
+        // was disabled meanwhile, or it was cancelled) is let go too, or no touch could ever be tracked
+        // again.
         const Touch* tracked = nullptr;
         for (const Touch& touch : touches)
             if (touch.touchId == rightTouch) tracked = &touch;
@@ -70,8 +72,8 @@ void DualTouchController::HandleMouse() {
     Mouse* mouse = Mouse::current();
     if (!mouse) return;
     if (mouse->rightButton().isPressed()) Rotate(mouse->delta().ReadValue() * cameraRotateSpeed);
-    currentCameraDistance = math::Clamp(currentCameraDistance - mouse->scroll().y() * cameraZoomSpeed, kMinDistance,
-                                        kMaxDistance);
+    currentCameraDistance = math::Clamp(currentCameraDistance - mouse->scroll().y() * cameraZoomSpeed,
+                                        kMinDistance, kMaxDistance);
     SceneNode& camera = mainCamera->Node();
     camera.SetPosition(cameraPivot->Position() - camera.Forward() * currentCameraDistance);
 }
@@ -81,7 +83,8 @@ void DualTouchController::Rotate(Vector2 delta) {
     if (!pivot) return;
     pivot->Rotate(Vector3(0, 1, 0), delta.x, Space::World);
     Vector3 euler = pivot->LocalEulerAngles();
-    float pitch = math::Clamp(math::SignedAngle180(euler.x) - delta.y, cameraPitchRange.x, cameraPitchRange.y);
+    float pitch =
+        math::Clamp(math::SignedAngle180(euler.x) - delta.y, cameraPitchRange.x, cameraPitchRange.y);
     pivot->SetLocalEulerAngles({pitch, euler.y, 0});
 }
 

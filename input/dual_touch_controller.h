@@ -20,8 +20,8 @@ struct Touch;
 // them it logs a warning and does nothing.
 class DualTouchController : public Component {
 public:
-    float cameraRotateSpeed = 0.2f;  // degrees per pixel of movement
-    float cameraZoomSpeed = 0.5f;    // distance per notch of scroll
+    float cameraRotateSpeed = 0.2f;     // degrees per pixel of movement
+    float cameraZoomSpeed = 0.5f;       // distance per notch of scroll
     Vector2 cameraPitchRange{-30, 60};  // lowest and highest pitch of the pivot, in degrees
     Ref<SceneNode> playerTransform;
     Ref<SceneNode> cameraPivot;

@@ -9,7 +9,9 @@ namespace tumble {
 namespace {
 
 // The frame counter as the stamps hold it.
-float CurrentFrame() { return static_cast<float>(Time::frameCount()); }
+float CurrentFrame() {
+    return static_cast<float>(Time::frameCount());
+}
 
 void LogTable(std::string_view table, std::string_view message, std::string_view name) {
     std::string line;
@@ -71,18 +73,26 @@ void InputHelper::VirtualButton::Release() {
     upFrameTimer = CurrentFrame();
 }
 
-bool InputHelper::VirtualButton::GetButtonDown() const { return downFrameTimer == CurrentFrame(); }
+bool InputHelper::VirtualButton::GetButtonDown() const {
+    return downFrameTimer == CurrentFrame();
+}
 
-bool InputHelper::VirtualButton::GetButtonUp() const { return upFrameTimer == CurrentFrame(); }
+bool InputHelper::VirtualButton::GetButtonUp() const {
+    return upFrameTimer == CurrentFrame();
+}
 
 void InputHelper::SetEnableInput(bool value) {
     enableInput = value;
     if (!value) ReleaseAll();
 }
 
-bool InputHelper::AnyKey() const { return enableInput && Input::anyKey(); }
+bool InputHelper::AnyKey() const {
+    return enableInput && Input::anyKey();
+}
 
-bool InputHelper::AnyKeyDown() const { return enableInput && Input::anyKeyDown(); }
+bool InputHelper::AnyKeyDown() const {
+    return enableInput && Input::anyKeyDown();
+}
 
 bool InputHelper::ExitVirtualAxis(std::string_view _name) const {
     return virtualAxisDict.find(_name) != virtualAxisDict.end();
@@ -92,15 +102,21 @@ bool InputHelper::ExitVirtualBtn(std::string_view _name) const {
     return virtualBtnDict.find(_name) != virtualBtnDict.end();
 }
 
-void InputHelper::RegistVirtualAxis(std::string_view _name) { Register(virtualAxisDict, kAxisTableName, _name); }
+void InputHelper::RegistVirtualAxis(std::string_view _name) {
+    Register(virtualAxisDict, kAxisTableName, _name);
+}
 
-void InputHelper::RegistVirtualBtn(std::string_view _name) { Register(virtualBtnDict, kButtonTableName, _name); }
+void InputHelper::RegistVirtualBtn(std::string_view _name) {
+    Register(virtualBtnDict, kButtonTableName, _name);
+}
 
 void InputHelper::UnregistVirtualAxis(std::string_view _name) {
     Unregister(virtualAxisDict, kAxisTableName, _name);
 }
 
-void InputHelper::UnregistVirtualBtn(std::string_view _name) { Unregister(virtualBtnDict, kButtonTableName, _name); }
+void InputHelper::UnregistVirtualBtn(std::string_view _name) {
+    Unregister(virtualBtnDict, kButtonTableName, _name);
+}
 
 InputHelper::VirtualAxis& InputHelper::AxisForSet(std::string_view name, bool& existed) {
     return FindOrRegister(virtualAxisDict, kAxisTableName, name, existed);
@@ -122,7 +138,9 @@ void InputHelper::SetVirtualBtnDown(std::string_view _name) {
     if (existed) button.Pressed();
 }
 
-void InputHelper::SetVirtualBtn(std::string_view _name) { SetVirtualBtnDown(_name); }
+void InputHelper::SetVirtualBtn(std::string_view _name) {
+    SetVirtualBtnDown(_name);
+}
 
 void InputHelper::SetVirtualBtnUp(std::string_view _name) {
     bool existed = false;
@@ -156,8 +174,10 @@ bool InputHelper::GetVirtualBtnUp(std::string_view _name) {
 }
 
 void InputHelper::ReleaseAll() {
-    for (auto& [name, axis] : virtualAxisDict) axis.SetValue(0);
-    for (auto& [name, button] : virtualBtnDict) button.Release();
+    for (auto& [name, axis] : virtualAxisDict)
+        axis.SetValue(0);
+    for (auto& [name, button] : virtualBtnDict)
+        button.Release();
 }
 
 }  // namespace tumble

@@ -35,9 +35,9 @@ public:
         explicit VirtualButton(std::string name) : Name(std::move(name)) {}
 
         std::string Name;
-        bool press = false;          // held
-        float downFrameTimer = 0;    // frame of the last press
-        float upFrameTimer = 0;      // frame of the last release
+        bool press = false;        // held
+        float downFrameTimer = 0;  // frame of the last press
+        float upFrameTimer = 0;    // frame of the last release
 
         void Pressed();  // a press of a held button keeps its first stamp
         void Release();  // a release of a button that is not held changes nothing
@@ -48,8 +48,8 @@ public:
 
     bool EnableInput() const { return enableInput; }
     void SetEnableInput(bool value);  // false also releases everything (ReleaseAll)
-    bool AnyKey() const;      // a key or mouse button is held; false while input is not enabled
-    bool AnyKeyDown() const;  // one went down in this frame; false while input is not enabled
+    bool AnyKey() const;              // a key or mouse button is held; false while input is not enabled
+    bool AnyKeyDown() const;          // one went down in this frame; false while input is not enabled
 
     bool ExitVirtualAxis(std::string_view _name) const;  // never logs
     bool ExitVirtualBtn(std::string_view _name) const;   // never logs

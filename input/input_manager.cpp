@@ -3,22 +3,30 @@
 #include <typeinfo>
 
 #include "input/input_entity.h"
+#include "input/input_mgr.h"
 #include "input/input_names.h"
 #include "input/input_screen.h"
-#include "input/input_mgr.h"
 #include "platform/core/registration.h"
 
 namespace tumble {
 
-TUMBLE_REGISTER(InputManager) { t.Base<Component>().Field("InputBaseState", &InputManager::InputBaseState); }
-TUMBLE_REGISTER(InputMgr) { t.Base<Component>(); }
-TUMBLE_REGISTER(InputEntity) { t.Base<Component>(); }
+TUMBLE_REGISTER(InputManager) {
+    t.Base<Component>().Field("InputBaseState", &InputManager::InputBaseState);
+}
+TUMBLE_REGISTER(InputMgr) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(InputEntity) {
+    t.Base<Component>();
+}
 TUMBLE_REGISTER(InputUI_JoyStick) {
     t.Base<InputEntity>()
         .Field("joystickValue", &InputUI_JoyStick::joystickValue)
         .Method("SetInput", &InputUI_JoyStick::SetInput);
 }
-TUMBLE_REGISTER(InputHandle) { t.Base<Component>(); }
+TUMBLE_REGISTER(InputHandle) {
+    t.Base<Component>();
+}
 
 InputManager::InputManager() : helper(std::make_unique<InputHelper>()) {}
 
@@ -41,30 +49,68 @@ void InputManager::OnFrame() {
 
 // Devices reach the registry through the singleton, which makes the manager if none exists.
 namespace {
-InputHelper& Registry() { return InputManager::Instance()->Helper(); }
+InputHelper& Registry() {
+    return InputManager::Instance()->Helper();
+}
 }  // namespace
 
-bool InputBase::ExitVirtualAxis(std::string_view _name) { return Registry().ExitVirtualAxis(_name); }
-bool InputBase::ExitVirtualBtn(std::string_view _name) { return Registry().ExitVirtualBtn(_name); }
-void InputBase::RegistVirtualAxis(std::string_view _name) { Registry().RegistVirtualAxis(_name); }
-void InputBase::RegistVirtualBtn(std::string_view _name) { Registry().RegistVirtualBtn(_name); }
-void InputBase::UnregistVirtualAxis(std::string_view _name) { Registry().UnregistVirtualAxis(_name); }
-void InputBase::UnregistVirtualBtn(std::string_view _name) { Registry().UnregistVirtualBtn(_name); }
-void InputBase::SetVirtualAxisPositive(std::string_view _name) { Registry().SetVirtualAxisPositive(_name); }
-void InputBase::SetVirtualAxisZero(std::string_view _name) { Registry().SetVirtualAxisZero(_name); }
-void InputBase::SetVirtualAxisNegative(std::string_view _name) { Registry().SetVirtualAxisNegative(_name); }
+bool InputBase::ExitVirtualAxis(std::string_view _name) {
+    return Registry().ExitVirtualAxis(_name);
+}
+bool InputBase::ExitVirtualBtn(std::string_view _name) {
+    return Registry().ExitVirtualBtn(_name);
+}
+void InputBase::RegistVirtualAxis(std::string_view _name) {
+    Registry().RegistVirtualAxis(_name);
+}
+void InputBase::RegistVirtualBtn(std::string_view _name) {
+    Registry().RegistVirtualBtn(_name);
+}
+void InputBase::UnregistVirtualAxis(std::string_view _name) {
+    Registry().UnregistVirtualAxis(_name);
+}
+void InputBase::UnregistVirtualBtn(std::string_view _name) {
+    Registry().UnregistVirtualBtn(_name);
+}
+void InputBase::SetVirtualAxisPositive(std::string_view _name) {
+    Registry().SetVirtualAxisPositive(_name);
+}
+void InputBase::SetVirtualAxisZero(std::string_view _name) {
+    Registry().SetVirtualAxisZero(_name);
+}
+void InputBase::SetVirtualAxisNegative(std::string_view _name) {
+    Registry().SetVirtualAxisNegative(_name);
+}
 void InputBase::SetVirtualAxisValue(std::string_view _name, float _value) {
     Registry().SetVirtualAxisValue(_name, _value);
 }
-void InputBase::SetVirtualBtnDown(std::string_view _name) { Registry().SetVirtualBtnDown(_name); }
-void InputBase::SetVirtualBtn(std::string_view _name) { Registry().SetVirtualBtn(_name); }
-void InputBase::SetVirtualBtnUp(std::string_view _name) { Registry().SetVirtualBtnUp(_name); }
-float InputBase::GetVirtualAxisValue(std::string_view _name) { return Registry().GetVirtualAxisValue(_name); }
-float InputBase::GetVirtualAxisValueRaw(std::string_view _name) { return Registry().GetVirtualAxisValueRaw(_name); }
-bool InputBase::GetVirtualBtnDown(std::string_view _name) { return Registry().GetVirtualBtnDown(_name); }
-bool InputBase::GetVirtualBtn(std::string_view _name) { return Registry().GetVirtualBtn(_name); }
-bool InputBase::GetVirtualBtnUp(std::string_view _name) { return Registry().GetVirtualBtnUp(_name); }
-void InputBase::ReleaseAll() { Registry().ReleaseAll(); }
+void InputBase::SetVirtualBtnDown(std::string_view _name) {
+    Registry().SetVirtualBtnDown(_name);
+}
+void InputBase::SetVirtualBtn(std::string_view _name) {
+    Registry().SetVirtualBtn(_name);
+}
+void InputBase::SetVirtualBtnUp(std::string_view _name) {
+    Registry().SetVirtualBtnUp(_name);
+}
+float InputBase::GetVirtualAxisValue(std::string_view _name) {
+    return Registry().GetVirtualAxisValue(_name);
+}
+float InputBase::GetVirtualAxisValueRaw(std::string_view _name) {
+    return Registry().GetVirtualAxisValueRaw(_name);
+}
+bool InputBase::GetVirtualBtnDown(std::string_view _name) {
+    return Registry().GetVirtualBtnDown(_name);
+}
+bool InputBase::GetVirtualBtn(std::string_view _name) {
+    return Registry().GetVirtualBtn(_name);
+}
+bool InputBase::GetVirtualBtnUp(std::string_view _name) {
+    return Registry().GetVirtualBtnUp(_name);
+}
+void InputBase::ReleaseAll() {
+    Registry().ReleaseAll();
+}
 
 void InputScreen::OnInit() {
     InputBase::OnInit();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "foundation/singleton.h"
-#include "platform/core/ref.h"
 #include "input/input_base.h"
 #include "input/input_helper.h"
+#include "platform/core/ref.h"
 
 namespace tumble {
 
@@ -38,7 +38,9 @@ public:
     void SetVirtualAxisPositive(std::string_view _name) { helper->SetVirtualAxisPositive(_name); }
     void SetVirtualAxisZero(std::string_view _name) { helper->SetVirtualAxisZero(_name); }
     void SetVirtualAxisNegative(std::string_view _name) { helper->SetVirtualAxisNegative(_name); }
-    void SetVirtualAxisValue(std::string_view _name, float _value) { helper->SetVirtualAxisValue(_name, _value); }
+    void SetVirtualAxisValue(std::string_view _name, float _value) {
+        helper->SetVirtualAxisValue(_name, _value);
+    }
     void SetVirtualBtnDown(std::string_view _name) { helper->SetVirtualBtnDown(_name); }
     void SetVirtualBtn(std::string_view _name) { helper->SetVirtualBtn(_name); }
     void SetVirtualBtnUp(std::string_view _name) { helper->SetVirtualBtnUp(_name); }

@@ -16,19 +16,23 @@ using RockerValueEvent = WiredEvent<Vector2>;
 // A simple stick driven by drags: the knob follows the finger up to a little beyond the rocker's radius and
 // is pulled back to the radius further out. It publishes through two wired events, after each drag step and
 // once with (0, 0) when the drag ends.
-class InputUI_Rocker : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class InputUI_Rocker : public Component,
+                       public IBeginDragHandler,
+                       public IDragHandler,
+                       public IEndDragHandler {
 public:
     static inline Ref<InputUI_Rocker> Instance;  // the rocker created last
 
-    Ref<UIRect> center;        // the knob
-    Vector2 rockerPos{0, 0};   // own screen position, taken when a drag begins
-    Vector2 centerPos{0, 0};   // during a drag the pointer's offset from rockerPos, after it the knob's position
-    float rectTransRadius = 0;  // half the rocker's width
-    float centerRadius = 0;     // half the knob's width
+    Ref<UIRect> center;       // the knob
+    Vector2 rockerPos{0, 0};  // own screen position, taken when a drag begins
+    Vector2 centerPos{0,
+                      0};  // during a drag the pointer's offset from rockerPos, after it the knob's position
+    float rectTransRadius = 0;          // half the rocker's width
+    float centerRadius = 0;             // half the knob's width
     RockerValueEvent onValueRawChange;  // raised with outputValueRaw
     RockerValueEvent onValueChange;     // raised with outputValue
-    Vector2 outputValueRaw{0, 0};  // per axis -1, 0 or +1
-    Vector2 outputValue{0, 0};     // the knob's offset / rectTransRadius; may exceed 1 in length
+    Vector2 outputValueRaw{0, 0};       // per axis -1, 0 or +1
+    Vector2 outputValue{0, 0};          // the knob's offset / rectTransRadius; may exceed 1 in length
 
     UIRect* Center() const { return center.get(); }
     void SetCenter(UIRect* value) { center = value; }

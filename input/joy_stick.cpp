@@ -74,7 +74,8 @@ void JoyStick::OnDrag(const PointerEventData& eventData) {
     float magnitude = math::Magnitude(input);
     Vector2 normalised = math::Normalized(input);
     if (joystickType == JoystickType::Dynamic && magnitude > MoveThreshold)
-        ring->SetAnchoredPosition(ring->AnchoredPosition() + normalised * (magnitude - MoveThreshold) * radius);
+        ring->SetAnchoredPosition(ring->AnchoredPosition() +
+                                  normalised * (magnitude - MoveThreshold) * radius);
     if (magnitude <= deadZone) {
         input = {0, 0};
     } else if (magnitude > 1) {

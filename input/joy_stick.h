@@ -17,11 +17,11 @@ class UIRect;
 class JoyStick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
 public:
     JoystickType joystickType = JoystickType::Fixed;
-    Ref<UIRect> background;  // the ring
-    Ref<UIRect> handle;      // the knob
-    Ref<UIRect> baseRect;    // found before the first frame
-    Ref<Canvas> canvas;      // found before the first frame
-    Ref<Camera> _camera;     // set by the scene: the camera the canvas is seen through (none for an overlay)
+    Ref<UIRect> background;   // the ring
+    Ref<UIRect> handle;       // the knob
+    Ref<UIRect> baseRect;     // found before the first frame
+    Ref<Canvas> canvas;       // found before the first frame
+    Ref<Camera> _camera;      // set by the scene: the camera the canvas is seen through (none for an overlay)
     float MoveThreshold = 1;  // Dynamic: radii the finger may go before the ring follows
     float deadZone = 0;
     Vector2 input{0, 0};

@@ -14,12 +14,15 @@ class UIRect;
 // A screen area that turns a finger dragged on it into look movement: each pointer event's movement,
 // scaled down, is published in the class-level CurDelta and through OnLookDeltaChanged. The camera reads
 // CurDelta every frame in touch mode and consumes it (sets it back to zero).
-class LookDelta : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class LookDelta : public Component,
+                  public IPointerDownHandler,
+                  public IDragHandler,
+                  public IPointerUpHandler {
 public:
     // Screen pixels of pointer movement to look units.
     static constexpr float kDeltaScale = 0.1f;
 
-    Ref<UIRect> background;    // hidden when the finger lifts
+    Ref<UIRect> background;     // hidden when the finger lifts
     Vector2 touchOrigin{0, 0};  // not written by the component
     static inline Vector2 CurDelta{0, 0};
     bool isDragging = false;

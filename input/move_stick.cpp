@@ -26,9 +26,13 @@ void Show(const Ref<UIRect>& rect, bool shown) {
     if (UIRect* r = rect.get()) r->Node().SetActive(shown);
 }
 
-Vector2 ScreenPosition(const UIRect& rect) { return Vector2(rect.Position()); }
+Vector2 ScreenPosition(const UIRect& rect) {
+    return Vector2(rect.Position());
+}
 
-void PlaceAt(UIRect& rect, Vector2 screenPosition) { rect.SetPosition(Vector3(screenPosition, 0)); }
+void PlaceAt(UIRect& rect, Vector2 screenPosition) {
+    rect.SetPosition(Vector3(screenPosition, 0));
+}
 
 }  // namespace
 
@@ -99,7 +103,8 @@ void MoveStick::DragStep(Vector2 pointer) {
     float reach = moveThreshold * maxRadius;
     if (stickMode == StickMode::Dynamic && dist > reach) {
         float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-        ring->SetAnchoredPosition(ring->AnchoredPosition() + math::Normalized(delta) * ((dist - reach) / scale));
+        ring->SetAnchoredPosition(ring->AnchoredPosition() +
+                                  math::Normalized(delta) * ((dist - reach) / scale));
         ringCenter = ScreenPosition(*ring);
         delta = pointer - ringCenter;
         dist = math::Magnitude(delta);

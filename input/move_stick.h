@@ -21,11 +21,14 @@ class UIRect;
 // anchored positions and sizes are canvas units (pixels / the canvas's scale factor). Careful: maxRadius is
 // computed from sizes, in canvas units, and compared with distances in pixels, so the stick's reach in
 // pixels is maxRadius whatever the scale factor.
-class MoveStick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class MoveStick : public Component,
+                  public IPointerDownHandler,
+                  public IDragHandler,
+                  public IPointerUpHandler {
 public:
     StickMode stickMode = StickMode::Floating;
-    Ref<UIRect> background;  // the ring
-    Ref<UIRect> handle;      // the knob
+    Ref<UIRect> background;   // the ring
+    Ref<UIRect> handle;       // the knob
     float moveThreshold = 1;  // Dynamic: multiple of maxRadius the finger may go before the ring follows
     float deadZone = 0.1f;    // fraction of maxRadius below which the stick reads zero
 

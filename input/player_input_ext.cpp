@@ -230,7 +230,8 @@ constexpr BoundRoute kRoutes[] = {
 
 PlayerInputExt::PlayerInputExt() : PlayerInputExt(kPlayerInputJson) {}
 
-PlayerInputExt::PlayerInputExt(std::string_view json) : asset_(InputActionAsset::FromJson(json, "PlayerInput")) {
+PlayerInputExt::PlayerInputExt(std::string_view json)
+    : asset_(InputActionAsset::FromJson(json, "PlayerInput")) {
     m_GamePlay = asset_->FindActionMap("GamePlay", true);
     m_GamePlay_Movement = m_GamePlay->FindAction("Movement", true);
     m_GamePlay_Dash = m_GamePlay->FindAction("Dash", true);
@@ -268,14 +269,19 @@ const InputControlScheme& PlayerInputExt::Scheme(std::string_view name, int32_t&
     const auto& schemes = asset_->controlSchemes();
     if (cachedIndex < 0 || static_cast<size_t>(cachedIndex) >= schemes.size()) {
         cachedIndex = -1;
-        throw std::out_of_range("No control scheme named \"" + std::string(name) + "\" in the input actions \"PlayerInput\"");
+        throw std::out_of_range("No control scheme named \"" + std::string(name) +
+                                "\" in the input actions \"PlayerInput\"");
     }
     return schemes[static_cast<size_t>(cachedIndex)];
 }
 
-const InputControlScheme& PlayerInputExt::KeyboradScheme() { return Scheme("Keyborad", m_KeyboradSchemeIndex); }
+const InputControlScheme& PlayerInputExt::KeyboradScheme() {
+    return Scheme("Keyborad", m_KeyboradSchemeIndex);
+}
 
-const InputControlScheme& PlayerInputExt::GamepadScheme() { return Scheme("Gamepad", m_GamepadSchemeIndex); }
+const InputControlScheme& PlayerInputExt::GamepadScheme() {
+    return Scheme("Gamepad", m_GamepadSchemeIndex);
+}
 
 void PlayerInputExt::Dispose() {
     if (InputActionAsset* a = asset_.get()) a->Dispose();

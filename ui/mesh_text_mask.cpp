@@ -5,9 +5,9 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite.h"
+#include "platform/render/sprite_mask.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_node.h"
-#include "platform/render/sprite_mask.h"
 #include "platform/ui/world_text.h"
 
 namespace tumble {

@@ -19,15 +19,18 @@ struct AnimationClipAccess {
 float AnimationClip::Length() const {
     if (length >= 0) return length;
     float last = 0;
-    for (const AnimationEvent& e : events) last = std::max(last, e.time);
-    for (const SpriteKey& k : spriteKeys) last = std::max(last, k.time);
+    for (const AnimationEvent& e : events)
+        last = std::max(last, e.time);
+    for (const SpriteKey& k : spriteKeys)
+        last = std::max(last, k.time);
     return last;
 }
 
 std::optional<detail::ContentIssue> AnimationClip::Validate() const {
     auto timeIssue = [&](float time) -> std::string {
         if (!(time >= 0)) return "a time is 0 or more seconds";
-        if (length >= 0 && time > length) return fmt::format("the time {} lies past the clip's end ({} s)", time, length);
+        if (length >= 0 && time > length)
+            return fmt::format("the time {} lies past the clip's end ({} s)", time, length);
         return {};
     };
     for (size_t i = 0; i < events.size(); ++i) {

@@ -18,9 +18,9 @@ struct AnimationClipAccess;
 // that has a registered method of that name (see Animator). Content:
 //   { "time": 0.25, "method": "EnterAttackPhaseTrigger", "argument": "Action" }
 struct AnimationEvent {
-    float time = 0;          // seconds into the clip
+    float time = 0;  // seconds into the clip
     std::string method;
-    Json argument;           // null: none; otherwise converted to the method's parameter type when called
+    Json argument;  // null: none; otherwise converted to the method's parameter type when called
 };
 
 // At a time of a clip, the sprite of the SpriteRenderer at `path` below the animator's node ("" is the

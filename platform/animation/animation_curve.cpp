@@ -22,11 +22,13 @@ float TangentOf(const std::vector<Keyframe>& k, size_t i, bool out) {
     bool first = i == 0;
     bool last = i + 1 == k.size();
     switch (key.tangentMode) {
-        case TangentMode::Free: return out ? key.outTangent : key.inTangent;
+        case TangentMode::Free:
+            return out ? key.outTangent : key.inTangent;
         case TangentMode::Linear:
             if (out) return last ? 0.0f : Slope(key, k[i + 1]);
             return first ? 0.0f : Slope(k[i - 1], key);
-        case TangentMode::Constant: return 0.0f;
+        case TangentMode::Constant:
+            return 0.0f;
         case TangentMode::Smooth:
         default:
             if (first || last) return 0.0f;
@@ -54,7 +56,8 @@ float EvaluateSorted(const std::vector<Keyframe>& k, CurveWrapMode pre, CurveWra
                 return start + (f <= span ? f : 2 * span - f);
             }
             case CurveWrapMode::Clamp:
-            default: return std::clamp(x, start, end);
+            default:
+                return std::clamp(x, start, end);
         }
     };
     if (t < start) t = wrap(pre, t);
@@ -65,7 +68,8 @@ float EvaluateSorted(const std::vector<Keyframe>& k, CurveWrapMode pre, CurveWra
     if (t >= end) return k.back().value;
 
     // The segment whose right key is the first key after t.
-    auto right = std::upper_bound(k.begin(), k.end(), t, [](float x, const Keyframe& key) { return x < key.time; });
+    auto right =
+        std::upper_bound(k.begin(), k.end(), t, [](float x, const Keyframe& key) { return x < key.time; });
     size_t i1 = static_cast<size_t>(right - k.begin());
     size_t i0 = i1 - 1;
     const Keyframe& a = k[i0];
@@ -82,7 +86,9 @@ float EvaluateSorted(const std::vector<Keyframe>& k, CurveWrapMode pre, CurveWra
            (u3 - u2) * m1;
 }
 
-bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool ByTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 }  // namespace
 
@@ -90,20 +96,25 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     return AnimationCurve{{t0, v0, 0, 0, TangentMode::Linear}, {t1, v1, 0, 0, TangentMode::Linear}};
 }
 
-AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) { return Linear(t0, value, t1, value); }
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
+    return Linear(t0, value, t1, value);
+}
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
     return AnimationCurve{{t0, v0, 0, 0, TangentMode::Free}, {t1, v1, 0, 0, TangentMode::Free}};
 }
 
 float AnimationCurve::Evaluate(float t) const {
-    if (std::is_sorted(keys.begin(), keys.end(), ByTime)) return EvaluateSorted(keys, preWrapMode, postWrapMode, t);
+    if (std::is_sorted(keys.begin(), keys.end(), ByTime))
+        return EvaluateSorted(keys, preWrapMode, postWrapMode, t);
     std::vector<Keyframe> sorted = keys;
     std::stable_sort(sorted.begin(), sorted.end(), ByTime);
     return EvaluateSorted(sorted, preWrapMode, postWrapMode, t);
 }
 
-size_t AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value}); }
+size_t AnimationCurve::AddKey(float time, float value) {
+    return AddKey(Keyframe{time, value});
+}
 
 size_t AnimationCurve::AddKey(const Keyframe& key) {
     std::stable_sort(keys.begin(), keys.end(), ByTime);

@@ -32,14 +32,16 @@ int32_t Animator::StringToHash(std::string_view name) {
     return static_cast<int32_t>(hash);
 }
 
-AnimatorController* Animator::Controller() const { return controller_.get(); }
+AnimatorController* Animator::Controller() const {
+    return controller_.get();
+}
 
 void Animator::SetController(AnimatorController* controller) {
     if (controller == controller_.get() && controller == bound_.get()) return;
     if (controller) {
         if (auto issue = controller->Validate()) {
-            Log::Error(fmt::format("{}: the controller '{}' is refused: {}: {}", ToString(), controller->Name(),
-                                   issue->location, issue->message),
+            Log::Error(fmt::format("{}: the controller '{}' is refused: {}: {}", ToString(),
+                                   controller->Name(), issue->location, issue->message),
                        this);
             return;
         }
@@ -70,7 +72,8 @@ void Animator::Rebind() {
             p.i = declared.DefaultInt();
             p.f = declared.DefaultFloat();
             for (const Parameter& before : old)
-                if (before.hash == p.hash && before.kind == p.kind && (before.name.empty() || before.name == p.name)) {
+                if (before.hash == p.hash && before.kind == p.kind &&
+                    (before.name.empty() || before.name == p.name)) {
                     p.b = before.b;
                     p.i = before.i;
                     p.f = before.f;
@@ -81,7 +84,8 @@ void Animator::Rebind() {
         parameters_ = std::move(old);
     }
 
-    for (auto& list : behaviours_) retired_.push_back(std::move(list));
+    for (auto& list : behaviours_)
+        retired_.push_back(std::move(list));
     behaviours_.clear();
     if (controller) {
         CloneContext context;
@@ -108,17 +112,22 @@ namespace {
 
 const char* KindName(AnimatorParameterType kind) {
     switch (kind) {
-        case AnimatorParameterType::Bool: return "Bool";
-        case AnimatorParameterType::Int: return "Int";
-        case AnimatorParameterType::Float: return "Float";
-        case AnimatorParameterType::Trigger: return "Trigger";
+        case AnimatorParameterType::Bool:
+            return "Bool";
+        case AnimatorParameterType::Int:
+            return "Int";
+        case AnimatorParameterType::Float:
+            return "Float";
+        case AnimatorParameterType::Trigger:
+            return "Trigger";
     }
     return "?";
 }
 
 // SetBool / GetBool also reach triggers.
 bool KindFits(AnimatorParameterType have, AnimatorParameterType wanted) {
-    return have == wanted || (wanted == AnimatorParameterType::Bool && have == AnimatorParameterType::Trigger);
+    return have == wanted ||
+           (wanted == AnimatorParameterType::Bool && have == AnimatorParameterType::Trigger);
 }
 
 }  // namespace
@@ -143,8 +152,8 @@ Animator::Parameter* Animator::Write(std::string_view name, int32_t id, Animator
             return nullptr;
         }
         if (!KindFits(p->kind, kind)) {
-            Log::Warning(fmt::format("{}: {}: the parameter '{}' is a {}, not a {}", ToString(), setter, p->name,
-                                     KindName(p->kind), KindName(kind)),
+            Log::Warning(fmt::format("{}: {}: the parameter '{}' is a {}, not a {}", ToString(), setter,
+                                     p->name, KindName(p->kind), KindName(kind)),
                          this);
             return nullptr;
         }
@@ -160,7 +169,8 @@ Animator::Parameter* Animator::Write(std::string_view name, int32_t id, Animator
     return p;
 }
 
-const Animator::Parameter* Animator::Read(std::string_view name, int32_t id, AnimatorParameterType kind) const {
+const Animator::Parameter* Animator::Read(std::string_view name, int32_t id,
+                                          AnimatorParameterType kind) const {
     Bind();
     const Parameter* p = FindParameter(name, name.empty() ? id : StringToHash(name));
     return p && KindFits(p->kind, kind) ? p : nullptr;
@@ -234,13 +244,14 @@ void Animator::Play(std::string_view stateName) {
     Bind();
     AnimatorController* controller = bound_.get();
     if (!controller) {
-        Log::Warning(fmt::format("{}: Play('{}'): the animator has no controller", ToString(), stateName), this);
+        Log::Warning(fmt::format("{}: Play('{}'): the animator has no controller", ToString(), stateName),
+                     this);
         return;
     }
     int32_t index = controller->StateIndex(stateName);
     if (index < 0) {
-        Log::Warning(fmt::format("{}: Play: the controller '{}' has no state '{}'", ToString(), controller->Name(),
-                                 stateName),
+        Log::Warning(fmt::format("{}: Play: the controller '{}' has no state '{}'", ToString(),
+                                 controller->Name(), stateName),
                      this);
         return;
     }
@@ -251,7 +262,8 @@ void Animator::Play(int32_t stateNameHash) {
     Bind();
     AnimatorController* controller = bound_.get();
     if (!controller) {
-        Log::Warning(fmt::format("{}: Play({}): the animator has no controller", ToString(), stateNameHash), this);
+        Log::Warning(fmt::format("{}: Play({}): the animator has no controller", ToString(), stateNameHash),
+                     this);
         return;
     }
     int32_t index = controller->StateIndexByHash(stateNameHash);
@@ -330,11 +342,20 @@ bool Animator::Holds(const AnimatorTransition& transition, float normalizedTime)
                 double threshold = condition.threshold;
                 bool ok = false;
                 switch (condition.mode) {
-                    case AnimatorConditionMode::Greater: ok = value > threshold; break;
-                    case AnimatorConditionMode::Less: ok = value < threshold; break;
-                    case AnimatorConditionMode::Equals: ok = value == threshold; break;
-                    case AnimatorConditionMode::NotEquals: ok = value != threshold; break;
-                    default: ok = false;
+                    case AnimatorConditionMode::Greater:
+                        ok = value > threshold;
+                        break;
+                    case AnimatorConditionMode::Less:
+                        ok = value < threshold;
+                        break;
+                    case AnimatorConditionMode::Equals:
+                        ok = value == threshold;
+                        break;
+                    case AnimatorConditionMode::NotEquals:
+                        ok = value != threshold;
+                        break;
+                    default:
+                        ok = false;
                 }
                 if (!ok) return false;
                 break;
@@ -369,7 +390,8 @@ bool Animator::TakeTransition(const AnimatorController& controller) {
     return false;
 }
 
-bool Animator::CallBehaviours(const Ref<Animator>& self, int32_t state, Behaviour which, float normalizedTime) {
+bool Animator::CallBehaviours(const Ref<Animator>& self, int32_t state, Behaviour which,
+                              float normalizedTime) {
     if (state < 0 || static_cast<size_t>(state) >= behaviours_.size()) return true;
     uint64_t serial = serial_;
     AnimatorStateInfo info = InfoOf(state, normalizedTime);
@@ -378,18 +400,24 @@ bool Animator::CallBehaviours(const Ref<Animator>& self, int32_t state, Behaviou
         StateMachineBehaviour* behaviour = behaviours_[static_cast<size_t>(state)][i].get();
         // Careful: a behaviour that replaces the controller destroys itself; name it before the call.
         const std::string& className = TypeRegistry::Of(typeid(*behaviour)).name;
-        const char* hook = which == Behaviour::Enter ? "OnStateEnter" : which == Behaviour::Exit ? "OnStateExit"
-                                                                                                 : "OnStateUpdate";
+        const char* hook = which == Behaviour::Enter  ? "OnStateEnter"
+                           : which == Behaviour::Exit ? "OnStateExit"
+                                                      : "OnStateUpdate";
         try {
             switch (which) {
-                case Behaviour::Enter: behaviour->OnStateEnter(*this, info); break;
-                case Behaviour::Update: behaviour->OnStateUpdate(*this, info); break;
-                case Behaviour::Exit: behaviour->OnStateExit(*this, info); break;
+                case Behaviour::Enter:
+                    behaviour->OnStateEnter(*this, info);
+                    break;
+                case Behaviour::Update:
+                    behaviour->OnStateUpdate(*this, info);
+                    break;
+                case Behaviour::Exit:
+                    behaviour->OnStateExit(*this, info);
+                    break;
             }
         } catch (const std::exception& e) {
             Animator* alive = self.get();
-            Log::Error(fmt::format("{} of {} in the state '{}' of {} failed: {}", hook,
-                                   className, info.name,
+            Log::Error(fmt::format("{} of {} in the state '{}' of {} failed: {}", hook, className, info.name,
                                    alive ? alive->ToString() : std::string("a destroyed animator"), e.what()),
                        alive);
         }
@@ -451,7 +479,8 @@ void Animator::Advance(float deltaTime) {
     if (!state.next.empty() && !state.loop && time_ >= length) EnterState(controller->StateIndex(state.next));
 }
 
-void Animator::FireEvents(const Ref<Animator>& self, uint64_t serial, double before, double after, bool fresh) {
+void Animator::FireEvents(const Ref<Animator>& self, uint64_t serial, double before, double after,
+                          bool fresh) {
     const AnimatorState& state = bound_->states[static_cast<size_t>(state_)];
     const AnimationClip& clip = *state.clip.get();
     if (clip.events.empty()) return;
@@ -460,13 +489,18 @@ void Animator::FireEvents(const Ref<Animator>& self, uint64_t serial, double bef
     // Content is usually in time order already; only an unordered clip pays for a sorted view.
     std::vector<const AnimationEvent*> sorted;
     if (!std::is_sorted(clip.events.begin(), clip.events.end(), byTime)) {
-        for (const AnimationEvent& e : clip.events) sorted.push_back(&e);
+        for (const AnimationEvent& e : clip.events)
+            sorted.push_back(&e);
         std::stable_sort(sorted.begin(), sorted.end(),
                          [&](const AnimationEvent* a, const AnimationEvent* b) { return byTime(*a, *b); });
     }
     size_t count = clip.events.size();
-    auto eventAt = [&](size_t i) -> const AnimationEvent& { return sorted.empty() ? clip.events[i] : *sorted[i]; };
-    auto at = [&](const AnimationEvent& e) { return clipLength > 0 ? static_cast<double>(e.time) / clipLength : 0.0; };
+    auto eventAt = [&](size_t i) -> const AnimationEvent& {
+        return sorted.empty() ? clip.events[i] : *sorted[i];
+    };
+    auto at = [&](const AnimationEvent& e) {
+        return clipLength > 0 ? static_cast<double>(e.time) / clipLength : 0.0;
+    };
     // Pass k of a looping state covers normalized times [k, k + 1).
     double firstPass = std::floor(before);
     double lastPass = state.loop ? std::floor(after) : 0;
@@ -490,12 +524,14 @@ void Animator::SendEvent(const Ref<Animator>& self, const AnimationEvent& event,
         if (c && !c->IsBeingDestroyed() && c->GetType().FindMethod(event.method)) receivers.emplace_back(c);
     }
     if (receivers.empty()) {
-        self->WarnOnce(event.method, fmt::format("{}: no component of '{}' has the method '{}' that the clip '{}' calls",
-                                                 self->ToString(), node.Name(), event.method, clip.Name()));
+        self->WarnOnce(event.method,
+                       fmt::format("{}: no component of '{}' has the method '{}' that the clip '{}' calls",
+                                   self->ToString(), node.Name(), event.method, clip.Name()));
         return;
     }
     const Json* argument = event.argument.is_null() ? nullptr : &event.argument;
-    // Careful: a receiver may destroy the animator (or itself) at once; only the Refs are trusted after a call.
+    // Careful: a receiver may destroy the animator (or itself) at once; only the Refs are trusted after a
+    // call.
     for (const Ref<Component>& ref : receivers) {
         Component* receiver = ref.get();
         if (!receiver) continue;
@@ -505,17 +541,20 @@ void Animator::SendEvent(const Ref<Animator>& self, const AnimationEvent& event,
         } catch (const ContentError& e) {
             Animator* animator = self.get();
             Component* still = ref.get();
-            Log::Error(fmt::format("{}: the animation event '{}' of the clip '{}' has an argument that {} cannot "
-                                   "take ({}): {}",
-                                   animator ? animator->ToString() : std::string("a destroyed animator"), event.method,
-                                   clip.Name(), still ? still->ToString() : std::string("a destroyed component"),
-                                   method->argumentType, e.Message()),
-                       animator);
+            Log::Error(
+                fmt::format("{}: the animation event '{}' of the clip '{}' has an argument that {} cannot "
+                            "take ({}): {}",
+                            animator ? animator->ToString() : std::string("a destroyed animator"),
+                            event.method, clip.Name(),
+                            still ? still->ToString() : std::string("a destroyed component"),
+                            method->argumentType, e.Message()),
+                animator);
         } catch (const std::exception& e) {
             Component* still = ref.get();
-            Log::Error(fmt::format("The animation event '{}' of {} failed: {}", event.method,
-                                   still ? still->ToString() : std::string("a destroyed component"), e.what()),
-                       still);
+            Log::Error(
+                fmt::format("The animation event '{}' of {} failed: {}", event.method,
+                            still ? still->ToString() : std::string("a destroyed component"), e.what()),
+                still);
         }
         if (!self) return;
     }
@@ -528,7 +567,8 @@ void Animator::ApplySpriteKeys(const AnimationClip& clip, double clipTime) {
         // authored order breaks ties). Clips have few keys, so this beats building a map every frame.
         const std::string& path = keys[i].path;
         bool seen = false;
-        for (size_t j = 0; j < i && !seen; ++j) seen = keys[j].path == path;
+        for (size_t j = 0; j < i && !seen; ++j)
+            seen = keys[j].path == path;
         if (seen) continue;
         const SpriteKey* chosen = nullptr;
         for (size_t j = i; j < keys.size(); ++j) {

@@ -25,9 +25,9 @@ TUMBLE_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
 // What an animator reports about a state. `name` is valid while the controller lives.
 struct AnimatorStateInfo {
     std::string_view name;
-    int32_t nameHash = 0;       // Animator::StringToHash(name)
-    float normalizedTime = 0;   // seconds in the state / its length: 1 at the end of a pass, 2 after two loops
-    float length = 0;           // seconds of one pass at speed 1
+    int32_t nameHash = 0;      // Animator::StringToHash(name)
+    float normalizedTime = 0;  // seconds in the state / its length: 1 at the end of a pass, 2 after two loops
+    float length = 0;          // seconds of one pass at speed 1
     float speed = 1;
     bool loop = false;
 
@@ -159,10 +159,10 @@ private:
     mutable int32_t state_ = -1;    // current state
     mutable int32_t entered_ = -1;  // the state whose OnStateEnter ran and whose OnStateExit is owed
     mutable bool entryPending_ = false;
-    mutable bool fresh_ = true;     // the current state has not advanced yet
-    mutable double time_ = 0;       // seconds in the current state, times its speed
+    mutable bool fresh_ = true;             // the current state has not advanced yet
+    mutable double time_ = 0;               // seconds in the current state, times its speed
     mutable float leftNormalizedTime_ = 0;  // of the state left last, for its OnStateExit
-    mutable uint64_t serial_ = 0;   // counts state changes, so an update notices one made by a callback
+    mutable uint64_t serial_ = 0;  // counts state changes, so an update notices one made by a callback
     std::vector<std::string> warned_;
     int32_t moduleIndex_ = -1;
 };

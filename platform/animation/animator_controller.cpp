@@ -19,7 +19,9 @@ struct AnimatorControllerAccess {
 };
 }  // namespace detail
 
-bool AnimatorParameter::DefaultBool() const { return defaultValue.is_boolean() && defaultValue.get<bool>(); }
+bool AnimatorParameter::DefaultBool() const {
+    return defaultValue.is_boolean() && defaultValue.get<bool>();
+}
 
 int32_t AnimatorParameter::DefaultInt() const {
     // Asked of every kind; a Float's default may lie outside int32_t, where a cast would be undefined.
@@ -94,8 +96,8 @@ std::optional<ContentIssue> CheckDefault(const AnimatorParameter& p) {
             break;
     }
     if (fits) return std::nullopt;
-    return ContentIssue{"", fmt::format("the default of the {} parameter '{}' must be {}", ToString(p.kind), p.name,
-                                        wanted)};
+    return ContentIssue{
+        "", fmt::format("the default of the {} parameter '{}' must be {}", ToString(p.kind), p.name, wanted)};
 }
 
 std::optional<ContentIssue> CheckTransition(const AnimatorController& c, const AnimatorTransition& t,
@@ -103,23 +105,29 @@ std::optional<ContentIssue> CheckTransition(const AnimatorController& c, const A
     if (c.StateIndex(t.to) < 0) return ContentIssue{at + "/to", fmt::format("no state is named '{}'", t.to)};
     if (t.conditions.empty() && !t.hasExitTime)
         return ContentIssue{at, "a transition needs a condition or an exit time"};
-    if (t.hasExitTime && !(t.exitTime >= 0)) return ContentIssue{at + "/exitTime", "an exit time is 0 or more"};
+    if (t.hasExitTime && !(t.exitTime >= 0))
+        return ContentIssue{at + "/exitTime", "an exit time is 0 or more"};
     for (size_t k = 0; k < t.conditions.size(); ++k) {
         const AnimatorCondition& cond = t.conditions[k];
         std::string here = fmt::format("{}/conditions/{}", at, k);
         const AnimatorParameter* p = c.FindParameter(cond.parameter);
-        if (!p) return ContentIssue{here + "/parameter", fmt::format("no parameter is named '{}'", cond.parameter)};
-        bool comparison = cond.mode != AnimatorConditionMode::True && cond.mode != AnimatorConditionMode::False;
+        if (!p)
+            return ContentIssue{here + "/parameter",
+                                fmt::format("no parameter is named '{}'", cond.parameter)};
+        bool comparison =
+            cond.mode != AnimatorConditionMode::True && cond.mode != AnimatorConditionMode::False;
         bool numeric = p->kind == AnimatorParameterType::Int || p->kind == AnimatorParameterType::Float;
-        bool fits = numeric ? comparison
-                            : (cond.mode == AnimatorConditionMode::True ||
-                               (cond.mode == AnimatorConditionMode::False && p->kind == AnimatorParameterType::Bool));
+        bool fits =
+            numeric ? comparison
+                    : (cond.mode == AnimatorConditionMode::True ||
+                       (cond.mode == AnimatorConditionMode::False && p->kind == AnimatorParameterType::Bool));
         if (!fits)
             return ContentIssue{here + "/mode", fmt::format("the {} parameter '{}' cannot be tested with {}",
                                                             ToString(p->kind), p->name, ToString(cond.mode))};
         if (p->kind == AnimatorParameterType::Int && std::floor(cond.threshold) != cond.threshold)
-            return ContentIssue{here + "/threshold",
-                                fmt::format("the Int parameter '{}' is compared with a whole number", p->name)};
+            return ContentIssue{
+                here + "/threshold",
+                fmt::format("the Int parameter '{}' is compared with a whole number", p->name)};
     }
     return std::nullopt;
 }
@@ -145,8 +153,11 @@ std::optional<detail::ContentIssue> AnimatorController::Validate() const {
             return ContentIssue{at + "/name", fmt::format("the state '{}' is declared twice", s.name)};
         if (!(s.speed >= 0)) return ContentIssue{at + "/speed", "a state's speed is 0 or more"};
         if (!s.next.empty()) {
-            if (StateIndex(s.next) < 0) return ContentIssue{at + "/next", fmt::format("no state is named '{}'", s.next)};
-            if (s.loop) return ContentIssue{at + "/next", "a looping state never ends, so it cannot have a next state"};
+            if (StateIndex(s.next) < 0)
+                return ContentIssue{at + "/next", fmt::format("no state is named '{}'", s.next)};
+            if (s.loop)
+                return ContentIssue{at + "/next",
+                                    "a looping state never ends, so it cannot have a next state"};
         }
         for (size_t b = 0; b < s.behaviours.size(); ++b)
             if (!s.behaviours[b]) {
@@ -158,11 +169,13 @@ std::optional<detail::ContentIssue> AnimatorController::Validate() const {
                                                 TypeRegistry::Of(typeid(*s.behaviours[b])).name)};
             }
         for (size_t t = 0; t < s.transitions.size(); ++t)
-            if (auto issue = CheckTransition(*this, s.transitions[t], fmt::format("{}/transitions/{}", at, t)))
+            if (auto issue =
+                    CheckTransition(*this, s.transitions[t], fmt::format("{}/transitions/{}", at, t)))
                 return issue;
     }
     for (size_t t = 0; t < anyStateTransitions.size(); ++t)
-        if (auto issue = CheckTransition(*this, anyStateTransitions[t], fmt::format("/anyStateTransitions/{}", t)))
+        if (auto issue =
+                CheckTransition(*this, anyStateTransitions[t], fmt::format("/anyStateTransitions/{}", t)))
             return issue;
     if (!defaultState.empty() && StateIndex(defaultState) < 0)
         return ContentIssue{"/defaultState", fmt::format("no state is named '{}'", defaultState)};
@@ -217,7 +230,8 @@ FieldInfo BehavioursField() {
             Json item = Json::object();
             item["type"] = exact.name;
             Json fields = detail::WriteRecordFields(exact, dynamic_cast<const void*>(behaviour.get()));
-            for (auto& [key, value] : fields.items()) item[key] = value;
+            for (auto& [key, value] : fields.items())
+                item[key] = value;
             list.push_back(std::move(item));
         }
         return list;

@@ -36,7 +36,14 @@ struct AnimatorParameter {
 
 // How a condition tests its parameter: True / False for bools and triggers (a trigger tests True: "is
 // set"), the comparisons with `threshold` for ints and floats.
-enum class AnimatorConditionMode : int32_t { True = 0, False = 1, Greater = 2, Less = 3, Equals = 4, NotEquals = 5 };
+enum class AnimatorConditionMode : int32_t {
+    True = 0,
+    False = 1,
+    Greater = 2,
+    Less = 3,
+    Equals = 4,
+    NotEquals = 5
+};
 TUMBLE_ENUM(AnimatorConditionMode, True, False, Greater, Less, Equals, NotEquals)
 
 // Content: { "parameter": "Counter", "mode": "Equals", "threshold": 2 }; "mode" defaults to True, so a
@@ -70,8 +77,8 @@ struct AnimatorState {
     Ref<AnimationClip> clip;  // may be empty: a timed state with no events or keys
     float length = -1;        // seconds at speed 1; negative: the clip's length (0 without a clip)
     bool loop = false;
-    float speed = 1;          // 0 or more
-    std::string next;         // the automatic exit; empty: none
+    float speed = 1;   // 0 or more
+    std::string next;  // the automatic exit; empty: none
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours;
     std::vector<AnimatorTransition> transitions;  // from this state, tried in order
 
@@ -104,9 +111,9 @@ public:
     std::vector<AnimatorTransition> anyStateTransitions;
     std::string defaultState;  // empty: the first state
 
-    int32_t StateIndex(std::string_view name) const;     // -1 when there is none
-    int32_t StateIndexByHash(int32_t nameHash) const;    // by Animator::StringToHash of the name
-    int32_t DefaultStateIndex() const;                   // -1 without states
+    int32_t StateIndex(std::string_view name) const;   // -1 when there is none
+    int32_t StateIndexByHash(int32_t nameHash) const;  // by Animator::StringToHash of the name
+    int32_t DefaultStateIndex() const;                 // -1 without states
     const AnimatorState* FindState(std::string_view name) const;
     const AnimatorParameter* FindParameter(std::string_view name) const;
 

@@ -48,9 +48,10 @@ void ContentLoader::ReadObjectFields(Object& object, const Json& json, LoadConte
 
 std::unique_ptr<SceneNode> ContentLoader::ReadNode(const Json& json, LoadContext& context) {
     if (!json.is_object()) context.Fail("expected a node object, found " + detail::JsonKind(json));
-    CheckMembers(json, context,
-                 {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
-                 "a node");
+    CheckMembers(
+        json, context,
+        {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
+        "a node");
     std::unique_ptr<SceneNode> node(new SceneNode("New Node"));
     Engine* engine = Engine::TryCurrent();
     if (json.contains("name")) {
@@ -187,9 +188,11 @@ std::unique_ptr<Asset> ContentLoader::ReadAsset(const Json& json, LoadContext& c
         LoadContext::Scope s(context, "type");
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type) context.Fail(fmt::format("unknown class '{}'", typeName));
-        if (!type->createObject) context.Fail(fmt::format("class '{}' cannot be made from content", typeName));
+        if (!type->createObject)
+            context.Fail(fmt::format("class '{}' cannot be made from content", typeName));
         std::unique_ptr<Object> made(type->createObject());
-        if (!dynamic_cast<Asset*>(made.get())) context.Fail(fmt::format("class '{}' is not a data asset", typeName));
+        if (!dynamic_cast<Asset*>(made.get()))
+            context.Fail(fmt::format("class '{}' is not a data asset", typeName));
         asset.reset(static_cast<Asset*>(made.release()));
     }
     ReadObjectFields(*asset, json, context, {"type"});
@@ -246,8 +249,8 @@ std::unique_ptr<SceneNode> Cloner::Clone(const SceneNode& original) {
     // Fields are copied once every copy exists, so references anywhere in the tree can be remapped.
     for (const ClonePair& pair : pairs) {
         pair.original->GetType().ForEachField([&](const TypeInfo&, const FieldInfo& field) {
-            field.copy(FieldTarget{nullptr, const_cast<Component*>(pair.original)}, FieldTarget{nullptr, pair.copy},
-                       context);
+            field.copy(FieldTarget{nullptr, const_cast<Component*>(pair.original)},
+                       FieldTarget{nullptr, pair.copy}, context);
         });
     }
     return root;

@@ -10,21 +10,30 @@ namespace tumble::detail {
 
 std::string JsonKind(const Json& json) {
     switch (json.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        default: return "an unsupported value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unsupported value";
     }
 }
 
 void ReadRecordFields(const TypeInfo& type, void* exact, const Json& json, LoadContext& context,
                       std::string_view skipKey) {
-    if (!json.is_object()) context.Fail(fmt::format("expected an object ({}), found {}", type.name, JsonKind(json)));
+    if (!json.is_object())
+        context.Fail(fmt::format("expected an object ({}), found {}", type.name, JsonKind(json)));
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (!skipKey.empty() && it.key() == skipKey) continue;
         LoadContext::Scope scope(context, it.key());
@@ -97,7 +106,9 @@ void FieldCodec<Quaternion>::Read(const Json& j, Quaternion& out, LoadContext& c
            detail::JsonKind(j));
 }
 
-Json FieldCodec<Quaternion>::Write(const Quaternion& q) { return Json{{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}}; }
+Json FieldCodec<Quaternion>::Write(const Quaternion& q) {
+    return Json{{"x", q.x}, {"y", q.y}, {"z", q.z}, {"w", q.w}};
+}
 
 void FieldCodec<Color>::Read(const Json& j, Color& out, LoadContext& c) {
     if (j.is_string()) {
@@ -105,7 +116,9 @@ void FieldCodec<Color>::Read(const Json& j, Color& out, LoadContext& c) {
         bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                   text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!ok) c.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        auto channel = [&](size_t at) { return std::strtol(text.substr(at, 2).c_str(), nullptr, 16) / 255.0f; };
+        auto channel = [&](size_t at) {
+            return std::strtol(text.substr(at, 2).c_str(), nullptr, 16) / 255.0f;
+        };
         out = Color{channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
         return;
     }
@@ -121,7 +134,9 @@ void FieldCodec<Color>::Read(const Json& j, Color& out, LoadContext& c) {
     c.Fail("expected a colour [r, g, b(, a)] or \"#RRGGBB(AA)\", found " + detail::JsonKind(j));
 }
 
-Json FieldCodec<Color>::Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json FieldCodec<Color>::Write(const Color& v) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
 
 void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext& c) {
     if (j.is_number_integer()) {

@@ -59,7 +59,7 @@ Json WriteRecordFields(const TypeInfo& type, const void* exact);
 void CopyRecordFields(const TypeInfo& type, const void* source, void* target, CloneContext& context);
 std::string JsonKind(const Json& json);  // "a string", "an array", ... for error texts
 Object* ComponentOfType(Object* object, std::string_view componentType);  // the first on a node, or null
-Object* NodeOf(Object* object);  // a component's node, or the object itself
+Object* NodeOf(Object* object);                 // a component's node, or the object itself
 std::string AssetPathOf(const Object* object);  // the resource path of an asset or a template, or ""
 
 template <typename T>
@@ -109,7 +109,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             } else {
                 auto v = j.get<int64_t>();
                 if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                    (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+                    (v > 0 &&
+                     static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
                     c.Fail(fmt::format("integer {} is out of range", v));
                 out = static_cast<T>(v);
             }
@@ -192,7 +193,8 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 LoadContext::Scope s(c, it.key());
                 glm::length_t i = 0;
-                while (i < N && it.key() != names[i]) ++i;
+                while (i < N && it.key() != names[i])
+                    ++i;
                 if (i == N) c.Fail("unknown vector component");
                 FieldCodec<float>::Read(it.value(), out[i], c);
             }
@@ -202,7 +204,8 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     }
     static Json Write(const V& v) {
         Json a = Json::array();
-        for (glm::length_t i = 0; i < N; ++i) a.push_back(v[i]);
+        for (glm::length_t i = 0; i < N; ++i)
+            a.push_back(v[i]);
         return a;
     }
     static void Copy(const V& s, V& d, CloneContext&) { d = s; }
@@ -259,8 +262,9 @@ struct FieldCodec<Ref<T>> {
             }
             if (j.size() != (component.empty() ? 1u : 2u)) c.Fail("unexpected members in a reference");
         } else {
-            c.Fail("expected a reference: null, \"#id\", {\"ref\": \"#id\"} or {\"asset\": \"path\"}, found " +
-                   detail::JsonKind(j));
+            c.Fail(
+                "expected a reference: null, \"#id\", {\"ref\": \"#id\"} or {\"asset\": \"path\"}, found " +
+                detail::JsonKind(j));
         }
         if (id.size() < 2 || id[0] != '#') c.Fail("expected a reference id of the form \"#id\"");
         Ref<T>* slot = &out;
@@ -323,7 +327,8 @@ struct FieldCodec<std::vector<T>> {
     }
     static Json Write(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e));
+        for (const auto& e : v)
+            a.push_back(FieldCodec<T>::Write(e));
         return a;
     }
     static void Copy(const std::vector<T>& s, std::vector<T>& d, CloneContext& c) {
@@ -332,7 +337,8 @@ struct FieldCodec<std::vector<T>> {
         } else {
             d.clear();
             d.resize(s.size());
-            for (size_t i = 0; i < s.size(); ++i) FieldCodec<T>::Copy(s[i], d[i], c);
+            for (size_t i = 0; i < s.size(); ++i)
+                FieldCodec<T>::Copy(s[i], d[i], c);
         }
     }
 };
@@ -350,12 +356,14 @@ struct FieldCodec<std::map<std::string, T, L>> {
     }
     static Json Write(const std::map<std::string, T, L>& m) {
         Json o = Json::object();
-        for (const auto& [k, v] : m) o[k] = FieldCodec<T>::Write(v);
+        for (const auto& [k, v] : m)
+            o[k] = FieldCodec<T>::Write(v);
         return o;
     }
     static void Copy(const std::map<std::string, T, L>& s, std::map<std::string, T, L>& d, CloneContext& c) {
         d.clear();
-        for (const auto& [k, v] : s) FieldCodec<T>::Copy(v, d[k], c);
+        for (const auto& [k, v] : s)
+            FieldCodec<T>::Copy(v, d[k], c);
     }
 };
 
@@ -391,7 +399,8 @@ struct FieldCodec<std::unique_ptr<T>> {
         j["type"] = exact.name;
         // Named: a range-for over items() of a temporary would read it after it died.
         Json fields = detail::WriteRecordFields(exact, dynamic_cast<const void*>(p.get()));
-        for (auto& [k, v] : fields.items()) j[k] = std::move(v);
+        for (auto& [k, v] : fields.items())
+            j[k] = std::move(v);
         return j;
     }
     static void Copy(const std::unique_ptr<T>& s, std::unique_ptr<T>& d, CloneContext& c) {
@@ -407,7 +416,8 @@ struct FieldCodec<std::unique_ptr<T>> {
 
 // Records: a JSON object of the registered fields; unknown members are errors.
 template <typename T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T> && !HasCustomCodec<T>::value>> {
+struct FieldCodec<
+    T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T> && !HasCustomCodec<T>::value>> {
     static void Read(const Json& j, T& out, LoadContext& c) {
         detail::ReadRecordFields(TypeRegistry::Of<T>(), &out, j, c);
     }

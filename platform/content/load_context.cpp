@@ -30,7 +30,8 @@ LoadContext::LoadContext(std::string file, ResourceCache* resources)
 
 std::string LoadContext::Location() const {
     std::string location;
-    for (const auto& token : path_) location += "/" + token;
+    for (const auto& token : path_)
+        location += "/" + token;
     return location;
 }
 
@@ -44,7 +45,9 @@ LoadContext::Scope::Scope(LoadContext& context, std::string_view key) : context_
 LoadContext::Scope::Scope(LoadContext& context, size_t index) : context_(context) {
     context_.path_.push_back(std::to_string(index));
 }
-LoadContext::Scope::~Scope() { context_.path_.pop_back(); }
+LoadContext::Scope::~Scope() {
+    context_.path_.pop_back();
+}
 
 void LoadContext::DeclareId(const std::string& id, Object* object) {
     if (id.empty()) Fail("an id must not be empty");
@@ -56,7 +59,9 @@ void LoadContext::DeferReference(std::string id, std::string componentType,
     pending_.push_back({std::move(id), std::move(componentType), Location(), std::move(assign)});
 }
 
-void LoadContext::DeferCheck(std::function<void()> check) { checks_.push_back({Location(), std::move(check)}); }
+void LoadContext::DeferCheck(std::function<void()> check) {
+    checks_.push_back({Location(), std::move(check)});
+}
 
 void LoadContext::ResolveDeferred() {
     auto failAt = [&](const std::string& location, const std::string& message) {

@@ -43,7 +43,8 @@ public:
     void DeclareId(const std::string& id, Object* object);
     // Resolves an in-file reference once the file is read: `assign` gets the object with that id (or the
     // first component of class `componentType` on it, when given) and returns an error text or "".
-    void DeferReference(std::string id, std::string componentType, std::function<std::string(Object*)> assign);
+    void DeferReference(std::string id, std::string componentType,
+                        std::function<std::string(Object*)> assign);
     // Work that needs every reference resolved (method lookups of wired actions).
     void DeferCheck(std::function<void()> check);
     void ResolveDeferred();

@@ -103,8 +103,12 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> layerNames)
     return LayerMask(bits);
 }
 
-int32_t LayerMask::NameToLayer(std::string_view name) { return Engine::Current().Project().NameToLayer(name); }
+int32_t LayerMask::NameToLayer(std::string_view name) {
+    return Engine::Current().Project().NameToLayer(name);
+}
 
-std::string LayerMask::LayerToName(int32_t layer) { return Engine::Current().Project().LayerToName(layer); }
+std::string LayerMask::LayerToName(int32_t layer) {
+    return Engine::Current().Project().LayerToName(layer);
+}
 
 }  // namespace tumble

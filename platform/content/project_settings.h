@@ -20,13 +20,14 @@ struct ProjectSettings {
     std::vector<std::string> tags;    // besides "Untagged"; empty: any tag is accepted
     std::vector<std::string> scenes;  // build index -> scene resource path
 
-    ProjectSettings();  // the built-in layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"
+    ProjectSettings();  // the built-in layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
+                        // 5 "UI"
 
     // Throws ContentError naming the file and the place.
     static ProjectSettings FromJson(const Json& json, const std::string& file);
     static ProjectSettings Load(const std::filesystem::path& file);
 
-    int32_t NameToLayer(std::string_view name) const;  // -1 when no layer has the name
+    int32_t NameToLayer(std::string_view name) const;     // -1 when no layer has the name
     const std::string& LayerToName(int32_t layer) const;  // empty for unnamed or out-of-range layers
     bool IsTagDefined(std::string_view tag) const;
     int32_t BuildIndexOf(std::string_view scenePath) const;  // -1 when not in the build list
@@ -37,7 +38,7 @@ struct LayerMask {
     int32_t value = 0;
 
     constexpr LayerMask() = default;
-    constexpr LayerMask(int32_t bits) : value(bits) {}  // NOLINT(google-explicit-constructor)
+    constexpr LayerMask(int32_t bits) : value(bits) {}    // NOLINT(google-explicit-constructor)
     constexpr operator int32_t() const { return value; }  // NOLINT(google-explicit-constructor)
 
     static constexpr LayerMask Everything() { return LayerMask(-1); }

@@ -41,7 +41,9 @@ std::string ResourceCache::CheckPath(std::string_view path) const {
     return std::string(path);
 }
 
-fs::path ResourceCache::FileOf(const std::string& path) const { return root_ / (path + ".json"); }
+fs::path ResourceCache::FileOf(const std::string& path) const {
+    return root_ / (path + ".json");
+}
 
 bool ResourceCache::Exists(std::string_view path) const {
     std::string checked = CheckPath(path);
@@ -53,14 +55,13 @@ Json ResourceCache::ReadJson(std::string_view path) const {
     std::string checked = CheckPath(path);
     if (auto it = sources_.find(checked); it != sources_.end()) return it->second;
     fs::path file = FileOf(checked);
-    if (root_.empty() || !fs::is_regular_file(file))
-        throw ContentError(checked, "", "no such resource");
+    if (root_.empty() || !fs::is_regular_file(file)) throw ContentError(checked, "", "no such resource");
     // A link inside the root may still point out of it.
     std::error_code ec;
     fs::path canonicalRoot = fs::canonical(root_, ec);
     fs::path canonicalFile = fs::canonical(file, ec);
-    auto [rootEnd, fileIt] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(),
-                                           canonicalFile.end());
+    auto [rootEnd, fileIt] =
+        std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(), canonicalFile.end());
     if (ec || rootEnd != canonicalRoot.end())
         throw ContentError(file.string(), "", "refused resource path: it leaves the resource root");
     std::ifstream in(file, std::ios::binary);
@@ -123,8 +124,8 @@ std::vector<std::string> ResourceCache::List(std::string_view folder) const {
     fs::path dir = root_ / prefix;
     std::error_code ec;
     if (!root_.empty() && fs::is_directory(dir, ec)) {
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (!it->is_regular_file() || it->path().extension() != ".json") continue;
             fs::path relative = fs::relative(it->path(), root_, ec);
             if (ec) continue;
@@ -168,7 +169,9 @@ bool ResourceCache::Unload(Object* object) {
     return false;
 }
 
-Object* Resources::LoadObject(std::string_view path) { return Engine::Current().Resources().Load(path); }
+Object* Resources::LoadObject(std::string_view path) {
+    return Engine::Current().Resources().Load(path);
+}
 
 std::vector<Object*> Resources::LoadAllObjects(std::string_view folder) {
     ResourceCache& cache = Engine::Current().Resources();

@@ -37,7 +37,7 @@ public:
     Json ReadJson(std::string_view path) const;
     bool Exists(std::string_view path) const;
 
-    void RegisterSource(std::string path, Json content);  // an in-memory resource file
+    void RegisterSource(std::string path, Json content);                 // an in-memory resource file
     void RegisterAsset(std::string path, std::unique_ptr<Asset> asset);  // a ready-made asset
     // Assets made at run time (copies, empty defaults) that live as long as the engine.
     Asset* Adopt(std::unique_ptr<Asset> asset);

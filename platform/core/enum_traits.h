@@ -24,8 +24,7 @@ std::vector<std::string_view> SplitEnumNames(std::string_view list);
 
 // The enumerator's own name, or its number when the value has no name.
 template <typename E>
-    requires std::is_enum_v<E>
-std::string EnumName(E value) {
+requires std::is_enum_v<E> std::string EnumName(E value) {
     if constexpr (EnumTraits<E>::known) {
         const auto& values = EnumTraits<E>::Values();
         const auto& names = EnumTraits<E>::Names();
@@ -61,20 +60,22 @@ bool EnumIsDefined(E value) {
 
 // Declares the enumerators of E, in order, for names and content: TUMBLE_ENUM(EventId, TransportStart, ...).
 // Use it at namespace scope in the namespace tumble, right after the enumeration.
-#define TUMBLE_ENUM(E, ...)                                                                   \
-    template <>                                                                               \
-    struct EnumTraits<E> {                                                                    \
-        static constexpr bool known = true;                                                   \
-        static const auto& Values() {                                                         \
-            static const auto values = [] {                                                   \
-                using enum E;                                                                 \
-                return std::array{__VA_ARGS__};                                               \
-            }();                                                                              \
-            return values;                                                                    \
-        }                                                                                     \
-        static const std::vector<std::string_view>& Names() {                                 \
-            static const auto names = ::tumble::detail::SplitEnumNames(#__VA_ARGS__);         \
-            return names;                                                                     \
-        }                                                                                     \
-    };                                                                                        \
-    inline std::string ToString(E value) { return ::tumble::EnumName(value); }
+#define TUMBLE_ENUM(E, ...)                                                           \
+    template <>                                                                       \
+    struct EnumTraits<E> {                                                            \
+        static constexpr bool known = true;                                           \
+        static const auto& Values() {                                                 \
+            static const auto values = [] {                                           \
+                using enum E;                                                         \
+                return std::array{__VA_ARGS__};                                       \
+            }();                                                                      \
+            return values;                                                            \
+        }                                                                             \
+        static const std::vector<std::string_view>& Names() {                         \
+            static const auto names = ::tumble::detail::SplitEnumNames(#__VA_ARGS__); \
+            return names;                                                             \
+        }                                                                             \
+    };                                                                                \
+    inline std::string ToString(E value) {                                            \
+        return ::tumble::EnumName(value);                                             \
+    }

@@ -41,7 +41,8 @@ public:
         if (!handlers_ || handlers_->empty()) return;
         // Holding the list keeps it alive and unchanged for this raise: changes made meanwhile copy it.
         std::shared_ptr<const List> snapshot = handlers_;
-        for (const Handler& handler : *snapshot) handler(args...);
+        for (const Handler& handler : *snapshot)
+            handler(args...);
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 

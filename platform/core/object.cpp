@@ -58,8 +58,12 @@ Object::~Object() {
     table.free.push_back(index_);
 }
 
-const TypeInfo& Object::GetType() const { return TypeRegistry::Of(typeid(*this)); }
+const TypeInfo& Object::GetType() const {
+    return TypeRegistry::Of(typeid(*this));
+}
 
-std::string Object::ToString() const { return std::string(Name()); }
+std::string Object::ToString() const {
+    return std::string(Name());
+}
 
 }  // namespace tumble

@@ -144,8 +144,9 @@ private:
 #define TUMBLE_REGISTER(Type) TUMBLE_REGISTER_NAMED(Type, #Type)
 
 // Registers a class under a given name (for template instances and classes named differently in content).
-#define TUMBLE_REGISTER_NAMED(Type, Name)                                                                     \
-    static void TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__)(::tumble::TypeBuilder<Type> & t);             \
-    [[maybe_unused]] static const bool TUMBLE_DETAIL_CONCAT(tumbleRegistered_, __LINE__) =                    \
-        ::tumble::TypeBuilder<Type>::Run(Name, &TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__));             \
-    static void TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__)([[maybe_unused]] ::tumble::TypeBuilder<Type> & t)
+#define TUMBLE_REGISTER_NAMED(Type, Name)                                                         \
+    static void TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__)(::tumble::TypeBuilder<Type> & t); \
+    [[maybe_unused]] static const bool TUMBLE_DETAIL_CONCAT(tumbleRegistered_, __LINE__) =        \
+        ::tumble::TypeBuilder<Type>::Run(Name, &TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__)); \
+    static void TUMBLE_DETAIL_CONCAT(tumbleDescribe_,                                             \
+                                     __LINE__)([[maybe_unused]] ::tumble::TypeBuilder<Type> & t)

@@ -71,7 +71,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
 
 void TypeInfo::ForEachField(const std::function<void(const TypeInfo&, const FieldInfo&)>& visit) const {
     if (const TypeInfo* base = Base()) base->ForEachField(visit);
-    for (const FieldInfo& field : fields) visit(*this, field);
+    for (const FieldInfo& field : fields)
+        visit(*this, field);
 }
 
 void* TypeInfo::CastRecord(void* record, const TypeInfo& target) const {
@@ -92,7 +93,9 @@ TypeInfo& TypeRegistry::Slot(const std::type_info& type) {
     return *slot;
 }
 
-const TypeInfo& TypeRegistry::Of(const std::type_info& type) { return Slot(type); }
+const TypeInfo& TypeRegistry::Of(const std::type_info& type) {
+    return Slot(type);
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     auto& byName = TheRegistry().byName;

@@ -40,7 +40,7 @@ struct MethodInfo {
     std::string name;
     bool takesArgument = false;
     std::string argumentType;  // the parameter's type name, for error texts
-    std::function<void(Object& self, const Json* argument)> call;  // throws ContentError on a bad argument
+    std::function<void(Object& self, const Json* argument)> call;    // throws ContentError on a bad argument
     std::function<std::string(const Json& argument)> checkArgument;  // "" when the argument converts
 };
 
@@ -88,9 +88,9 @@ struct TypeInfo {
 class TypeRegistry {
 public:
     template <typename T>
-    static TypeInfo& Of();                               // the description of T, made on first use
+    static TypeInfo& Of();                                  // the description of T, made on first use
     static const TypeInfo& Of(const std::type_info& type);  // for a dynamic type; a bare one if unknown
-    static const TypeInfo* Find(std::string_view name);   // registered classes, by simple or full name
+    static const TypeInfo* Find(std::string_view name);     // registered classes, by simple or full name
 
     // Registration: Describe fills T's description through a builder (see registration.h).
     static void Index(TypeInfo& info);
@@ -105,7 +105,7 @@ std::string SimpleNameOf(const std::type_info& type);  // demangled, namespaces 
 
 template <typename T>
 TypeInfo& TypeRegistry::Of() {
-    static TypeInfo& info = [] () -> TypeInfo& {
+    static TypeInfo& info = []() -> TypeInfo& {
         TypeInfo& slot = Slot(typeid(T));
         slot.isAbstract = std::is_abstract_v<T>;
         slot.isObject = std::is_base_of_v<Object, T>;

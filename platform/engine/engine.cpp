@@ -61,26 +61,36 @@ Engine::~Engine() {
     destroyQueue_.clear();
     loads_.clear();
     moduleSlots_.clear();
-    while (!modules_.empty()) modules_.pop_back();
+    while (!modules_.empty())
+        modules_.pop_back();
     resources_.reset();
     Prefs::Close();
     current_ = nullptr;
 }
 
-void Engine::ThrowNoEngine() { throw std::logic_error("No Engine is running"); }
+void Engine::ThrowNoEngine() {
+    throw std::logic_error("No Engine is running");
+}
 
-Engine* Engine::TryCurrent() { return current_; }
+Engine* Engine::TryCurrent() {
+    return current_;
+}
 
 std::filesystem::path Engine::SaveRoot() const {
     if (!settings_.saveRoot.empty()) return settings_.saveRoot;
     return Prefs::DefaultFile().parent_path() / "saves";
 }
 
-const Clock& Engine::WallClock() const { return clock_ ? *clock_ : systemClock_; }
-void Engine::SetWallClock(const Clock* clock) { clock_ = clock; }
+const Clock& Engine::WallClock() const {
+    return clock_ ? *clock_ : systemClock_;
+}
+void Engine::SetWallClock(const Clock* clock) {
+    clock_ = clock;
+}
 
 void Engine::RunFrames(int32_t count, float dt) {
-    for (int32_t i = 0; i < count; ++i) Frame(dt);
+    for (int32_t i = 0; i < count; ++i)
+        Frame(dt);
 }
 
 // Which frame hooks a component's class overrides. g++ can read the function a virtual call would reach
@@ -227,7 +237,8 @@ void Engine::RunDelayedCalls() {
         } else {
             delayedCalls_.erase(it);
         }
-        if (owner) detail::Lifecycle::Call(*owner, method->name.c_str(), [&] { method->call(*owner, nullptr); });
+        if (owner)
+            detail::Lifecycle::Call(*owner, method->name.c_str(), [&] { method->call(*owner, nullptr); });
     }
     delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
                                        [](const DelayedCall& c) { return !c.owner; }),
@@ -347,10 +358,12 @@ void Engine::ForEachNode(bool includeInactive, const std::function<bool(SceneNod
             goOn = false;
             return;
         }
-        for (size_t i = 0; i < node.children_.size() && goOn; ++i) self(self, *node.children_[i]);
+        for (size_t i = 0; i < node.children_.size() && goOn; ++i)
+            self(self, *node.children_[i]);
     };
     for (Scene* scene : LoadedScenes())
-        for (size_t i = 0; i < scene->roots_.size() && goOn; ++i) walk(walk, *scene->roots_[i]);
+        for (size_t i = 0; i < scene->roots_.size() && goOn; ++i)
+            walk(walk, *scene->roots_[i]);
 }
 
 SceneNode* Engine::FindWithTag(std::string_view tag) {
@@ -362,13 +375,16 @@ SceneNode* Engine::FindWithTag(std::string_view tag) {
     return found;
 }
 
-std::vector<Scene*> Engine::LoadedScenes() { return {active_.get(), survivors_.get()}; }
+std::vector<Scene*> Engine::LoadedScenes() {
+    return {active_.get(), survivors_.get()};
+}
 
 void Engine::DestroyScene(Scene& scene) {
     // Hooks may add roots while the scene goes; they go too.
     while (!scene.roots_.empty()) {
         std::vector<Ref<SceneNode>> roots;
-        for (const auto& r : scene.roots_) roots.emplace_back(r.get());
+        for (const auto& r : scene.roots_)
+            roots.emplace_back(r.get());
         for (const Ref<SceneNode>& r : roots)
             if (SceneNode* node = r.get()) detail::Lifecycle::DestroyNow(*node);
     }
@@ -422,8 +438,9 @@ void Engine::AdvanceSceneLoad() {
     try {
         if (load.stage == 0) {
             if (load.buildIndex < 0 || static_cast<size_t>(load.buildIndex) >= project_.scenes.size())
-                return fail(fmt::format("Cannot load the scene with build index {}: it is not in the build list",
-                                        load.buildIndex));
+                return fail(
+                    fmt::format("Cannot load the scene with build index {}: it is not in the build list",
+                                load.buildIndex));
             load.path = project_.scenes[static_cast<size_t>(load.buildIndex)];
             load.json = resources_->ReadJson(load.path);
             load.stage = 1;
@@ -472,8 +489,14 @@ SceneNode* Instantiate(const SceneNode& original, SceneNode* parent) {
 SceneNode* Instantiate(const SceneNode& original, Vector3 position, Quaternion rotation, SceneNode* parent) {
     return Engine::Current().Instantiate(original, position, rotation, parent);
 }
-void Destroy(Object* object, float delaySeconds) { Engine::Current().Destroy(object, delaySeconds); }
-void DestroyImmediate(Object* object) { Engine::Current().DestroyImmediate(object); }
-void DontDestroyOnLoad(Object* object) { Engine::Current().DontDestroyOnLoad(object); }
+void Destroy(Object* object, float delaySeconds) {
+    Engine::Current().Destroy(object, delaySeconds);
+}
+void DestroyImmediate(Object* object) {
+    Engine::Current().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(Object* object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace tumble

@@ -142,7 +142,8 @@ private:
     // By index: a module made on first use inside a module's step joins the list being walked.
     template <typename F>
     void ForEachModule(F&& step) {
-        for (size_t i = 0; i < modules_.size(); ++i) step(*modules_[i].second);
+        for (size_t i = 0; i < modules_.size(); ++i)
+            step(*modules_[i].second);
     }
     void ForEachNode(bool includeInactive, const std::function<bool(SceneNode&)>& visit);
 
@@ -199,7 +200,9 @@ T* FindObjectOfType(bool includeInactive = false) {
     return Engine::Current().FindObjectOfType<T>(includeInactive);
 }
 // Whether the game is running (always true outside the editor, which this runtime does not have).
-inline bool IsPlaying() { return true; }
+inline bool IsPlaying() {
+    return true;
+}
 
 template <typename T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) {

@@ -10,11 +10,11 @@ class EngineModule {
 public:
     virtual ~EngineModule() = default;
 
-    virtual void ReadInput() {}                  // step 1: sample devices
-    virtual void DispatchPointerEvents() {}      // step 1: UI pointer events, after input
+    virtual void ReadInput() {}                     // step 1: sample devices
+    virtual void DispatchPointerEvents() {}         // step 1: UI pointer events, after input
     virtual void StepPhysics(float /*fixedDt*/) {}  // step 2: after the OnPhysicsStep hooks of a step
     virtual void Animate(float /*deltaTime*/) {}    // step 5: animators, their events and behaviours
-    virtual void EndFrame() {}                   // step 7: before deferred destroys
+    virtual void EndFrame() {}                      // step 7: before deferred destroys
 };
 
 }  // namespace tumble

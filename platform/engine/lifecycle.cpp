@@ -30,7 +30,8 @@ void Lifecycle::Refresh(const std::vector<SceneNode*>& roots) {
         if (!node || node->activeInHierarchy_ != change.active) continue;
         std::vector<Ref<Component>> components;
         components.reserve(node->components_.size());
-        for (const auto& c : node->components_) components.emplace_back(c.get());
+        for (const auto& c : node->components_)
+            components.emplace_back(c.get());
         for (const Ref<Component>& ref : components) {
             if (Component* c = ref.get()) Update(*c);
             if (Component* c = ref.get(); c && !change.active && engine) engine->Tasks().StopOwnedBy(*c);
@@ -43,7 +44,8 @@ void Lifecycle::CollectChanges(SceneNode& node, bool parentActive, std::vector<C
     if (active == node.activeInHierarchy_) return;  // then nothing below changes either
     node.activeInHierarchy_ = active;
     changes.push_back({Ref<SceneNode>(&node), active});
-    for (const auto& child : node.children_) CollectChanges(*child, active, changes);
+    for (const auto& child : node.children_)
+        CollectChanges(*child, active, changes);
 }
 
 void Lifecycle::Update(Component& component) {
@@ -99,7 +101,8 @@ void Lifecycle::DestroyNow(SceneNode& root) {
     auto collect = [&](auto& self, SceneNode& node) -> void {
         node.destroying_ = true;
         nodes.emplace_back(&node);
-        for (const auto& child : node.children_) self(self, *child);
+        for (const auto& child : node.children_)
+            self(self, *child);
     };
     collect(collect, root);
 
@@ -107,7 +110,8 @@ void Lifecycle::DestroyNow(SceneNode& root) {
         for (size_t n = 0; n < nodes.size(); ++n) {
             SceneNode* node = nodes[n].get();
             if (!node) continue;
-            for (size_t i = 0; i < node->components_.size(); ++i) visit(*node->components_[i]);
+            for (size_t i = 0; i < node->components_.size(); ++i)
+                visit(*node->components_[i]);
         }
     };
     forEachComponent([&](Component& c) {

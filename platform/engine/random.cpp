@@ -4,8 +4,12 @@
 
 namespace tumble {
 
-void Random::InitState(uint32_t seed) { Engine::Current().Random().Seed(seed); }
-float Random::Value() { return Engine::Current().Random().Value(); }
+void Random::InitState(uint32_t seed) {
+    Engine::Current().Random().Seed(seed);
+}
+float Random::Value() {
+    return Engine::Current().Random().Value();
+}
 float Random::Range(float minInclusive, float maxInclusive) {
     return Engine::Current().Random().Range(minInclusive, maxInclusive);
 }

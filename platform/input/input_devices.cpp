@@ -22,20 +22,28 @@ D* IfAdded(D& device) {
 
 std::string_view InputDevice::name() const {
     switch (kind_) {
-        case InputDeviceKind::Keyboard: return "Keyboard";
-        case InputDeviceKind::Mouse: return "Mouse";
-        case InputDeviceKind::Gamepad: return "Gamepad";
-        case InputDeviceKind::Touchscreen: return "Touchscreen";
+        case InputDeviceKind::Keyboard:
+            return "Keyboard";
+        case InputDeviceKind::Mouse:
+            return "Mouse";
+        case InputDeviceKind::Gamepad:
+            return "Gamepad";
+        case InputDeviceKind::Touchscreen:
+            return "Touchscreen";
     }
     return "Device";
 }
 
 std::string_view InputDevice::layout() const {
     switch (kind_) {
-        case InputDeviceKind::Keyboard: return "<Keyboard>";
-        case InputDeviceKind::Mouse: return "<Mouse>";
-        case InputDeviceKind::Gamepad: return "<Gamepad>";
-        case InputDeviceKind::Touchscreen: return "<Touchscreen>";
+        case InputDeviceKind::Keyboard:
+            return "<Keyboard>";
+        case InputDeviceKind::Mouse:
+            return "<Mouse>";
+        case InputDeviceKind::Gamepad:
+            return "<Gamepad>";
+        case InputDeviceKind::Touchscreen:
+            return "<Touchscreen>";
     }
     return "<Device>";
 }

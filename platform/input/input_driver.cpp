@@ -92,7 +92,9 @@ void InputDriver::ReleaseKey(KeyCode key) {
     Queue(e);
 }
 
-void InputDriver::MoveMouse(Vector2 position) { Queue(At(InputEventType::MouseMove, position)); }
+void InputDriver::MoveMouse(Vector2 position) {
+    Queue(At(InputEventType::MouseMove, position));
+}
 
 void InputDriver::PressMouseButton(int32_t button) {
     InputEvent e = EventNow(InputEventType::MouseDown);
@@ -176,10 +178,14 @@ void InputDriver::LoadScriptFile(const std::filesystem::path& file) {
 
 const InputDevice& InputDriver::device(InputDeviceKind kind) const {
     switch (kind) {
-        case InputDeviceKind::Keyboard: return keyboard_;
-        case InputDeviceKind::Mouse: return mouse_;
-        case InputDeviceKind::Gamepad: return gamepad_;
-        case InputDeviceKind::Touchscreen: return touchscreen_;
+        case InputDeviceKind::Keyboard:
+            return keyboard_;
+        case InputDeviceKind::Mouse:
+            return mouse_;
+        case InputDeviceKind::Gamepad:
+            return gamepad_;
+        case InputDeviceKind::Touchscreen:
+            return touchscreen_;
     }
     return keyboard_;
 }
@@ -204,10 +210,14 @@ const VirtualInput* InputDriver::FindVirtualInput(std::string_view name) const {
 
 float InputDriver::RawValue(const VirtualInput& input) const {
     switch (input.source) {
-        case Source::MouseX: return mouse_.added() ? mouse_.delta().x() * kMouseAxisSensitivity : 0.0f;
-        case Source::MouseY: return mouse_.added() ? mouse_.delta().y() * kMouseAxisSensitivity : 0.0f;
-        case Source::ScrollWheel: return mouse_.added() ? mouse_.scroll().y() : 0.0f;
-        case Source::Keys: break;
+        case Source::MouseX:
+            return mouse_.added() ? mouse_.delta().x() * kMouseAxisSensitivity : 0.0f;
+        case Source::MouseY:
+            return mouse_.added() ? mouse_.delta().y() * kMouseAxisSensitivity : 0.0f;
+        case Source::ScrollWheel:
+            return mouse_.added() ? mouse_.scroll().y() : 0.0f;
+        case Source::Keys:
+            break;
     }
     auto held = [this](const std::vector<KeyCode>& keys) {
         return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return KeyControl(k).isPressed(); });
@@ -337,7 +347,9 @@ void InputDriver::Apply(const InputEvent& event) {
             }
             break;
         }
-        case InputEventType::MouseMove: ApplyMouseMove(event.position); break;
+        case InputEventType::MouseMove:
+            ApplyMouseMove(event.position);
+            break;
         case InputEventType::MouseDown:
         case InputEventType::MouseUp:
             ApplyMouseButton(event.button, event.type == InputEventType::MouseDown, event);
@@ -350,28 +362,44 @@ void InputDriver::Apply(const InputEvent& event) {
         case InputEventType::TouchDown:
         case InputEventType::TouchMove:
         case InputEventType::TouchUp:
-        case InputEventType::TouchCancel: ApplyTouch(event); break;
+        case InputEventType::TouchCancel:
+            ApplyTouch(event);
+            break;
         case InputEventType::Gamepad:
             SetConnected(InputDeviceKind::Gamepad, true);
             ApplyGamepad(event.gamepad);
             break;
-        case InputEventType::Connect: SetConnected(event.device, true); break;
-        case InputEventType::Disconnect: SetConnected(event.device, false); break;
+        case InputEventType::Connect:
+            SetConnected(event.device, true);
+            break;
+        case InputEventType::Disconnect:
+            SetConnected(event.device, false);
+            break;
     }
     switch (event.type) {
         case InputEventType::KeyDown:
-        case InputEventType::KeyUp: keyboard_.lastUpdateTime_ = event.time; break;
-        case InputEventType::Gamepad: gamepad_.lastUpdateTime_ = event.time; break;
+        case InputEventType::KeyUp:
+            keyboard_.lastUpdateTime_ = event.time;
+            break;
+        case InputEventType::Gamepad:
+            gamepad_.lastUpdateTime_ = event.time;
+            break;
         case InputEventType::TouchDown:
         case InputEventType::TouchMove:
         case InputEventType::TouchUp:
-        case InputEventType::TouchCancel: touchscreen_.lastUpdateTime_ = event.time; break;
+        case InputEventType::TouchCancel:
+            touchscreen_.lastUpdateTime_ = event.time;
+            break;
         case InputEventType::MouseMove:
         case InputEventType::MouseDown:
         case InputEventType::MouseUp:
-        case InputEventType::Scroll: mouse_.lastUpdateTime_ = event.time; break;
+        case InputEventType::Scroll:
+            mouse_.lastUpdateTime_ = event.time;
+            break;
         case InputEventType::Connect:
-        case InputEventType::Disconnect: MutableDevice(event.device).lastUpdateTime_ = event.time; break;
+        case InputEventType::Disconnect:
+            MutableDevice(event.device).lastUpdateTime_ = event.time;
+            break;
     }
 }
 
@@ -450,7 +478,8 @@ void InputDriver::ApplyTouch(const InputEvent& event) {
             live->phase = event.type == InputEventType::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             PushPointer(event.finger, live->position, false);
             break;
-        default: return;
+        default:
+            return;
     }
     Changed(InputDeviceKind::Touchscreen, detail::kAllControls);
 }
@@ -490,7 +519,9 @@ void InputDriver::ReleaseAll(InputDeviceKind kind) {
                 ApplyMouseButton(b, false, none);
             break;
         }
-        case InputDeviceKind::Gamepad: ApplyGamepad(GamepadState{}); break;
+        case InputDeviceKind::Gamepad:
+            ApplyGamepad(GamepadState{});
+            break;
         case InputDeviceKind::Touchscreen:
             for (Touch& t : touchscreen_.touches_) {
                 if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;

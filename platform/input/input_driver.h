@@ -64,7 +64,8 @@ public:
     InputDriver();
     ~InputDriver() override;
 
-    // Direct events, applied at the next input step. Fingers are 0 to kMaxFingers - 1 (else invalid_argument).
+    // Direct events, applied at the next input step. Fingers are 0 to kMaxFingers - 1 (else
+    // invalid_argument).
     void PressKey(KeyCode key);  // Mouse0..Mouse2 press the mouse buttons
     void ReleaseKey(KeyCode key);
     void MoveMouse(Vector2 position);

@@ -36,19 +36,26 @@ struct Members {
 Members MembersOf(InputEventType type) {
     switch (type) {
         case InputEventType::KeyDown:
-        case InputEventType::KeyUp: return {{"key"}, {}};
-        case InputEventType::MouseMove: return {{"position"}, {}};
+        case InputEventType::KeyUp:
+            return {{"key"}, {}};
+        case InputEventType::MouseMove:
+            return {{"position"}, {}};
         case InputEventType::MouseDown:
-        case InputEventType::MouseUp: return {{}, {"button", "position"}};
-        case InputEventType::Scroll: return {{"delta"}, {}};
+        case InputEventType::MouseUp:
+            return {{}, {"button", "position"}};
+        case InputEventType::Scroll:
+            return {{"delta"}, {}};
         case InputEventType::TouchDown:
-        case InputEventType::TouchMove: return {{"finger", "position"}, {}};
+        case InputEventType::TouchMove:
+            return {{"finger", "position"}, {}};
         case InputEventType::TouchUp:
-        case InputEventType::TouchCancel: return {{"finger"}, {"position"}};
+        case InputEventType::TouchCancel:
+            return {{"finger"}, {"position"}};
         case InputEventType::Gamepad:
             return {{}, {"buttons", "leftStick", "rightStick", "leftTrigger", "rightTrigger"}};
         case InputEventType::Connect:
-        case InputEventType::Disconnect: return {{"device"}, {}};
+        case InputEventType::Disconnect:
+            return {{"device"}, {}};
     }
     return {{}, {}};
 }

@@ -10,9 +10,9 @@ namespace tumble {
 
 // One sample of a pointer (the mouse, or a finger) in screen pixels, origin at the bottom left.
 struct PointerSample {
-    int32_t pointerId = 0;   // -1 the mouse, 0.. fingers in the order they touched
+    int32_t pointerId = 0;  // -1 the mouse, 0.. fingers in the order they touched
     Vector2 position{0, 0};
-    bool pressed = false;    // held down at this sample
+    bool pressed = false;  // held down at this sample
 };
 
 // The pointer samples of the current frame, in the order they happened (a tap may press and release within

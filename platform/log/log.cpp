@@ -34,16 +34,25 @@ LogState& State() {
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "Info";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
+        case LogLevel::Info:
+            return "Info";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
     }
     return "Unknown";
 }
 
-void Log::Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
-void Log::Warning(std::string_view text, const Object* context) { Write(LogLevel::Warning, text, context); }
-void Log::Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
+void Log::Info(std::string_view text, const Object* context) {
+    Write(LogLevel::Info, text, context);
+}
+void Log::Warning(std::string_view text, const Object* context) {
+    Write(LogLevel::Warning, text, context);
+}
+void Log::Error(std::string_view text, const Object* context) {
+    Write(LogLevel::Error, text, context);
+}
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     LogState& state = State();
@@ -51,34 +60,54 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     if (state.consoleEnabled) {
         std::string line = context ? fmt::format("{} [{}]", text, context->ToString()) : std::string(text);
         switch (level) {
-            case LogLevel::Info: state.Console().info(line); break;
-            case LogLevel::Warning: state.Console().warn(line); break;
-            case LogLevel::Error: state.Console().error(line); break;
+            case LogLevel::Info:
+                state.Console().info(line);
+                break;
+            case LogLevel::Warning:
+                state.Console().warn(line);
+                break;
+            case LogLevel::Error:
+                state.Console().error(line);
+                break;
         }
     }
     // A sink may remove itself while writing; walk a copy.
     std::vector<LogSink*> sinks = state.sinks;
-    for (LogSink* sink : sinks) sink->Write(entry);
+    for (LogSink* sink : sinks)
+        sink->Write(entry);
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    State().sinks.push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
-bool Log::ConsoleEnabled() { return State().consoleEnabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
+bool Log::ConsoleEnabled() {
+    return State().consoleEnabled;
+}
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+    Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(this);
+}
 
-void LogCapture::Write(const LogEntry& entry) { entries_.push_back(entry); }
+void LogCapture::Write(const LogEntry& entry) {
+    entries_.push_back(entry);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::vector<std::string> lines;
-    for (const auto& e : entries_) lines.push_back(e.text);
+    for (const auto& e : entries_)
+        lines.push_back(e.text);
     return lines;
 }
 
@@ -89,7 +118,9 @@ std::vector<std::string> LogCapture::Lines(LogLevel level) const {
     return lines;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 size_t LogCapture::Count(std::string_view text) const {
     return static_cast<size_t>(

@@ -46,7 +46,7 @@ public:
         Info(fmt::format(format, std::forward<Args>(args)...));
     }
 
-    static void AddSink(LogSink* sink);     // not owned; remove it before it dies
+    static void AddSink(LogSink* sink);  // not owned; remove it before it dies
     static void RemoveSink(LogSink* sink);
     static void SetConsoleEnabled(bool enabled);  // the console sink; on by default
     static bool ConsoleEnabled();
@@ -63,10 +63,10 @@ public:
     void Write(const LogEntry& entry) override;
 
     const std::vector<LogEntry>& Entries() const { return entries_; }
-    std::vector<std::string> Lines() const;                  // every level, in order
-    std::vector<std::string> Lines(LogLevel level) const;    // one level, in order
-    bool Contains(std::string_view text) const;              // an exact line at any level
-    size_t Count(std::string_view text) const;               // exact lines at any level
+    std::vector<std::string> Lines() const;                // every level, in order
+    std::vector<std::string> Lines(LogLevel level) const;  // one level, in order
+    bool Contains(std::string_view text) const;            // an exact line at any level
+    size_t Count(std::string_view text) const;             // exact lines at any level
     void Clear() { entries_.clear(); }
 
 private:

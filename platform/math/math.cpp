@@ -34,10 +34,18 @@ float Wrap360(double degrees) {
 
 }  // namespace
 
-float Magnitude(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-float Magnitude(Vector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-float SqrMagnitude(Vector2 v) { return v.x * v.x + v.y * v.y; }
-float SqrMagnitude(Vector3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+float Magnitude(Vector2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+float Magnitude(Vector3 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+float SqrMagnitude(Vector2 v) {
+    return v.x * v.x + v.y * v.y;
+}
+float SqrMagnitude(Vector3 v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
 
 Vector2 Normalized(Vector2 v) {
     const float length = Magnitude(v);
@@ -49,16 +57,34 @@ Vector3 Normalized(Vector3 v) {
     return length > kNormalizeEpsilon ? v / length : Vector3(0);
 }
 
-float Distance(Vector2 a, Vector2 b) { return Magnitude(a - b); }
-float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
-Vector3 Cross(Vector3 a, Vector3 b) { return glm::cross(a, b); }
+float Distance(Vector2 a, Vector2 b) {
+    return Magnitude(a - b);
+}
+float Distance(Vector3 a, Vector3 b) {
+    return Magnitude(a - b);
+}
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Dot(Vector3 a, Vector3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+Vector3 Cross(Vector3 a, Vector3 b) {
+    return glm::cross(a, b);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 float Clamp(float value, float min, float max) {
     if (value < min) return min;
@@ -72,7 +98,9 @@ int32_t Clamp(int32_t value, int32_t min, int32_t max) {
     return value;
 }
 
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
 float Atan2Deg(float y, float x) {
     // In double so that a half turn comes out as exactly 180 rather than a float just above it.
@@ -81,11 +109,19 @@ float Atan2Deg(float y, float x) {
     return static_cast<float>(degrees) + 0.0f;
 }
 
-int32_t RoundToInt(float value) { return SaturateToInt(std::nearbyint(value)); }
-int32_t CeilToInt(float value) { return SaturateToInt(std::ceil(value)); }
-int32_t FloorToInt(float value) { return SaturateToInt(std::floor(value)); }
+int32_t RoundToInt(float value) {
+    return SaturateToInt(std::nearbyint(value));
+}
+int32_t CeilToInt(float value) {
+    return SaturateToInt(std::ceil(value));
+}
+int32_t FloorToInt(float value) {
+    return SaturateToInt(std::floor(value));
+}
 
-Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quaternion Euler(Vector3 degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Quaternion Euler(float x, float y, float z) {
     return AngleAxis(y, Vector3(0, 1, 0)) * AngleAxis(x, Vector3(1, 0, 0)) * AngleAxis(z, Vector3(0, 0, 1));
@@ -154,7 +190,9 @@ Quaternion LookRotation(Vector3 forward, Vector3 up) {
     return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
 }
 
-Vector3 Rotate(Quaternion q, Vector3 v) { return q * v; }
+Vector3 Rotate(Quaternion q, Vector3 v) {
+    return q * v;
+}
 
 float Angle(Quaternion a, Quaternion b) {
     // From the relative rotation's half-angle via atan2, which keeps small angles accurate where acos would

@@ -15,12 +15,15 @@ Value Sample(const std::vector<Key>& keys, float t, GradientMode mode, Value non
     if (keys.empty()) return none;
     std::vector<const Key*> sorted;
     sorted.reserve(keys.size());
-    for (const Key& k : keys) sorted.push_back(&k);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Key* a, const Key* b) { return a->time < b->time; });
+    for (const Key& k : keys)
+        sorted.push_back(&k);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Key* a, const Key* b) { return a->time < b->time; });
     if (t <= sorted.front()->time) return get(*sorted.front());
     if (t >= sorted.back()->time) return get(*sorted.back());
     size_t i = 1;
-    while (sorted[i]->time < t) ++i;
+    while (sorted[i]->time < t)
+        ++i;
     const Key& a = *sorted[i - 1];
     const Key& b = *sorted[i];
     if (mode == GradientMode::Fixed || b.time <= a.time) return get(b);
@@ -47,10 +50,16 @@ Color Gradient::Evaluate(float t) const {
     return c;
 }
 
-TUMBLE_REGISTER(GradientColorKey) { t.Field("color", &GradientColorKey::color).Field("time", &GradientColorKey::time); }
-TUMBLE_REGISTER(GradientAlphaKey) { t.Field("alpha", &GradientAlphaKey::alpha).Field("time", &GradientAlphaKey::time); }
+TUMBLE_REGISTER(GradientColorKey) {
+    t.Field("color", &GradientColorKey::color).Field("time", &GradientColorKey::time);
+}
+TUMBLE_REGISTER(GradientAlphaKey) {
+    t.Field("alpha", &GradientAlphaKey::alpha).Field("time", &GradientAlphaKey::time);
+}
 TUMBLE_REGISTER(Gradient) {
-    t.Field("colorKeys", &Gradient::colorKeys).Field("alphaKeys", &Gradient::alphaKeys).Field("mode", &Gradient::mode);
+    t.Field("colorKeys", &Gradient::colorKeys)
+        .Field("alphaKeys", &Gradient::alphaKeys)
+        .Field("mode", &Gradient::mode);
 }
 
 }  // namespace tumble

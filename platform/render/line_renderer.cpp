@@ -8,7 +8,9 @@
 
 namespace tumble {
 
-void LineRenderer::SetPositionCount(size_t count) { positions.resize(count, Vector3(0, 0, 0)); }
+void LineRenderer::SetPositionCount(size_t count) {
+    positions.resize(count, Vector3(0, 0, 0));
+}
 
 Vector3 LineRenderer::GetPosition(size_t index) const {
     if (index >= positions.size()) {
@@ -35,8 +37,12 @@ Vector3 LineRenderer::WorldPosition(size_t index) const {
     return useWorldSpace ? p : Node().TransformPoint(p);
 }
 
-void LineRenderer::SetStartWidth(float width) { SetWidths(width, EndWidth()); }
-void LineRenderer::SetEndWidth(float width) { SetWidths(StartWidth(), width); }
+void LineRenderer::SetStartWidth(float width) {
+    SetWidths(width, EndWidth());
+}
+void LineRenderer::SetEndWidth(float width) {
+    SetWidths(StartWidth(), width);
+}
 
 void LineRenderer::SetWidths(float start, float end) {
     if (widthMultiplier == 0) widthMultiplier = 1;

@@ -25,8 +25,8 @@ public:
     float widthMultiplier = 1;
 
     size_t PositionCount() const { return positions.size(); }
-    void SetPositionCount(size_t count);  // new points are at the origin
-    Vector3 GetPosition(size_t index) const;  // out of range: logged, the origin
+    void SetPositionCount(size_t count);               // new points are at the origin
+    Vector3 GetPosition(size_t index) const;           // out of range: logged, the origin
     void SetPosition(size_t index, Vector3 position);  // out of range: logged, nothing changes
     void SetPositions(std::vector<Vector3> points) { positions = std::move(points); }
     Vector3 WorldPosition(size_t index) const;  // a point in world space, whatever the line's space

@@ -15,7 +15,8 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, F f) {
         f(*this);
         return;
     }
-    for (ParticleSystem* system : Node().GetComponentsInChildren<ParticleSystem>(true)) f(*system);
+    for (ParticleSystem* system : Node().GetComponentsInChildren<ParticleSystem>(true))
+        f(*system);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -43,9 +44,11 @@ void ParticleSystem::Clear(bool withChildren) {
 void ParticleSystem::Simulate(float seconds) {
     float dt = std::max(0.0f, seconds * simulationSpeed);
     if (dt <= 0) return;
-    for (float& left : particles_) left -= dt;
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](float left) { return left <= 1e-6f; }),
-                     particles_.end());
+    for (float& left : particles_)
+        left -= dt;
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](float left) { return left <= 1e-6f; }),
+        particles_.end());
     if (!emitting_) {
         if (playing_ && !looping && particles_.empty()) playing_ = false;
         return;

@@ -20,8 +20,7 @@ Color Texture::GetPixel(int32_t x, int32_t y) const {
 }
 
 void Texture::OnLoaded() {
-    if (width < 0 || height < 0 ||
-        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    if (width < 0 || height < 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         throw ContentError(ResourcePath() + ".json", "/pixels",
                            fmt::format("expected {} pixels for a {}x{} texture, found {}",
                                        static_cast<int64_t>(width) * height, width, height, pixels.size()));
@@ -41,7 +40,9 @@ void Material::SetFloat(std::string_view property, float value) {
     }
 }
 
-bool Material::HasFloat(std::string_view property) const { return floats.find(property) != floats.end(); }
+bool Material::HasFloat(std::string_view property) const {
+    return floats.find(property) != floats.end();
+}
 
 Material* Material::Copy() const {
     auto copy = std::make_unique<Material>();
@@ -61,7 +62,10 @@ Material* Material::Create(std::string_view shaderName) {
 }
 
 TUMBLE_REGISTER(Texture) {
-    t.Base<Asset>().Field("width", &Texture::width).Field("height", &Texture::height).Field("pixels", &Texture::pixels);
+    t.Base<Asset>()
+        .Field("width", &Texture::width)
+        .Field("height", &Texture::height)
+        .Field("pixels", &Texture::pixels);
 }
 TUMBLE_REGISTER(Sprite) {
     t.Base<Asset>()

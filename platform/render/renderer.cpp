@@ -65,7 +65,11 @@ TUMBLE_REGISTER(Renderer) {
         .Field("sortingOrder", &Renderer::sortingOrder);
 }
 
-TUMBLE_REGISTER(MeshRenderer) { t.Base<Renderer>(); }
-TUMBLE_REGISTER(TilemapRenderer) { t.Base<Renderer>(); }
+TUMBLE_REGISTER(MeshRenderer) {
+    t.Base<Renderer>();
+}
+TUMBLE_REGISTER(TilemapRenderer) {
+    t.Base<Renderer>();
+}
 
 }  // namespace tumble

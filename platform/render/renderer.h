@@ -28,8 +28,8 @@ public:
 
     Material* SharedMaterial() const { return material_.get(); }
     void SetSharedMaterial(Material* material);
-    Material* GetMaterial();                 // the renderer's own material, made on first call
-    void SetMaterial(Material* material);    // uses `material` as the renderer's own (no copy is made)
+    Material* GetMaterial();               // the renderer's own material, made on first call
+    void SetMaterial(Material* material);  // uses `material` as the renderer's own (no copy is made)
     bool HasOwnMaterial() const { return ownMaterial_ && material_; }
 
 protected:

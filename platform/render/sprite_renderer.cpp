@@ -38,7 +38,9 @@ void SpriteRenderer::UnregisterSpriteChangeCallback(const SpriteChangeCallback& 
     spriteChanged_.Remove(callback);
 }
 
-void RenderModule::Queue(SpriteRenderer& renderer) { pending_.emplace_back(&renderer); }
+void RenderModule::Queue(SpriteRenderer& renderer) {
+    pending_.emplace_back(&renderer);
+}
 
 void RenderModule::Animate(float) {
     if (!handedOver_) DeliverSpriteChanges();
@@ -64,9 +66,10 @@ void RenderModule::DeliverSpriteChanges() {
                 renderer->spriteChanged_.Invoke(*renderer);
             } catch (const std::exception& e) {
                 SpriteRenderer* still = ref.get();
-                Log::Error(fmt::format("A sprite-change callback of {} failed: {}",
-                                       still ? still->ToString() : std::string("a destroyed renderer"), e.what()),
-                           still);
+                Log::Error(
+                    fmt::format("A sprite-change callback of {} failed: {}",
+                                still ? still->ToString() : std::string("a destroyed renderer"), e.what()),
+                    still);
             }
         }
     }

@@ -12,7 +12,9 @@ namespace tumble {
 
 Component::~Component() = default;
 
-std::string_view Component::Name() const { return node_ ? node_->Name() : Object::Name(); }
+std::string_view Component::Name() const {
+    return node_ ? node_->Name() : Object::Name();
+}
 
 void Component::SetName(std::string name) {
     if (node_) {
@@ -22,7 +24,9 @@ void Component::SetName(std::string name) {
     }
 }
 
-std::string Component::ToString() const { return fmt::format("{} ({})", Name(), GetType().name); }
+std::string Component::ToString() const {
+    return fmt::format("{} ({})", Name(), GetType().name);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -30,7 +34,9 @@ void Component::SetEnabled(bool enabled) {
     if (node_ && node_->ActiveInHierarchy()) detail::Lifecycle::Update(*this);
 }
 
-bool Component::CompareTag(std::string_view tag) const { return node_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return node_->CompareTag(tag);
+}
 
 void Component::StartTask(Task task) {
     if (!node_ || !node_->ActiveInHierarchy() || destroying_) {
@@ -40,14 +46,17 @@ void Component::StartTask(Task task) {
     Engine::Current().Tasks().Start(*this, std::move(task));
 }
 
-void Component::StopAllTasks() { Engine::Current().Tasks().StopOwnedBy(*this); }
+void Component::StopAllTasks() {
+    Engine::Current().Tasks().StopOwnedBy(*this);
+}
 
 namespace {
 const MethodInfo* FindInvokable(const Component& self, std::string_view method) {
     const MethodInfo* info = self.GetType().FindMethod(method);
     if (!info || info->takesArgument) {
-        Log::Error(fmt::format("Invoke: {} has no method '{}' that takes no argument", self.ToString(), method),
-                   &self);
+        Log::Error(
+            fmt::format("Invoke: {} has no method '{}' that takes no argument", self.ToString(), method),
+            &self);
         return nullptr;
     }
     return info;
@@ -64,8 +73,14 @@ void Component::InvokeRepeating(std::string_view method, float delaySeconds, flo
         Engine::Current().Invoke(*this, *info, delaySeconds, repeatSeconds);
 }
 
-void Component::CancelInvoke() { Engine::Current().CancelInvoke(*this, {}); }
-void Component::CancelInvoke(std::string_view method) { Engine::Current().CancelInvoke(*this, method); }
-bool Component::IsInvoking(std::string_view method) const { return Engine::Current().IsInvoking(*this, method); }
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvoke(*this, {});
+}
+void Component::CancelInvoke(std::string_view method) {
+    Engine::Current().CancelInvoke(*this, method);
+}
+bool Component::IsInvoking(std::string_view method) const {
+    return Engine::Current().IsInvoking(*this, method);
+}
 
 }  // namespace tumble

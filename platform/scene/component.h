@@ -104,13 +104,13 @@ private:
 
     SceneNode* node_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;     // OnCreate ran
-    bool live_ = false;        // OnEnable ran and OnDisable has not since
-    bool started_ = false;     // OnStart ran
+    bool created_ = false;  // OnCreate ran
+    bool live_ = false;     // OnEnable ran and OnDisable has not since
+    bool started_ = false;  // OnStart ran
     bool pendingStart_ = false;
     bool destroying_ = false;  // being torn down: no more hooks but the teardown's own
     bool destroyQueued_ = false;
-    int32_t liveIndex_ = -1;   // slot in the engine's list of live components
+    int32_t liveIndex_ = -1;  // slot in the engine's list of live components
 };
 
 }  // namespace tumble

@@ -12,7 +12,8 @@ Scene::~Scene() = default;
 std::vector<SceneNode*> Scene::Roots() const {
     std::vector<SceneNode*> roots;
     roots.reserve(roots_.size());
-    for (const auto& r : roots_) roots.push_back(r.get());
+    for (const auto& r : roots_)
+        roots.push_back(r.get());
     return roots;
 }
 

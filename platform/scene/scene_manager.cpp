@@ -4,8 +4,12 @@
 
 namespace tumble {
 
-Scene& SceneManager::GetActiveScene() { return Engine::Current().ActiveScene(); }
-int32_t SceneManager::ActiveBuildIndex() { return Engine::Current().ActiveScene().BuildIndex(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Current().ActiveScene();
+}
+int32_t SceneManager::ActiveBuildIndex() {
+    return Engine::Current().ActiveScene().BuildIndex();
+}
 int32_t SceneManager::SceneCountInBuild() {
     return static_cast<int32_t>(Engine::Current().Project().scenes.size());
 }

@@ -12,7 +12,9 @@
 
 namespace tumble {
 
-SceneNode::SceneNode(std::string name) { SetName(std::move(name)); }
+SceneNode::SceneNode(std::string name) {
+    SetName(std::move(name));
+}
 
 SceneNode::~SceneNode() = default;
 
@@ -32,7 +34,8 @@ SceneNode* SceneNode::Create(std::string name, SceneNode* parent) {
 
 void SceneNode::SetLayer(int32_t layer) {
     if (layer < 0 || layer > 31) {
-        Log::Error(fmt::format("A layer is 0 to 31; {} keeps layer {} instead of {}", Name(), layer_, layer), this);
+        Log::Error(fmt::format("A layer is 0 to 31; {} keeps layer {} instead of {}", Name(), layer_, layer),
+                   this);
         return;
     }
     layer_ = layer;
@@ -104,7 +107,8 @@ bool SceneNode::IsChildOf(const SceneNode& ancestor) const {
 
 SceneNode* SceneNode::Root() {
     SceneNode* node = this;
-    while (node->parent_) node = node->parent_;
+    while (node->parent_)
+        node = node->parent_;
     return node;
 }
 
@@ -115,8 +119,12 @@ size_t SceneNode::SiblingIndex() const {
     return 0;
 }
 
-Vector3 SceneNode::LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
-void SceneNode::SetLocalEulerAngles(Vector3 degrees) { localRotation_ = math::Euler(degrees); }
+Vector3 SceneNode::LocalEulerAngles() const {
+    return math::EulerAngles(localRotation_);
+}
+void SceneNode::SetLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = math::Euler(degrees);
+}
 
 void SceneNode::ResetLocalPlacement() {
     localPosition_ = Vector3(0, 0, 0);
@@ -130,7 +138,9 @@ glm::mat4 SceneNode::LocalToWorldMatrix() const {
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-glm::mat4 SceneNode::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 SceneNode::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 SceneNode::Position() const {
     return parent_ ? Vector3(parent_->LocalToWorldMatrix() * Vector4(localPosition_, 1.0f)) : localPosition_;
@@ -140,14 +150,20 @@ void SceneNode::SetPosition(Vector3 position) {
     localPosition_ = parent_ ? Vector3(parent_->WorldToLocalMatrix() * Vector4(position, 1.0f)) : position;
 }
 
-Quaternion SceneNode::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quaternion SceneNode::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
 void SceneNode::SetRotation(Quaternion rotation) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * rotation) : rotation;
 }
 
-Vector3 SceneNode::EulerAngles() const { return math::EulerAngles(Rotation()); }
-void SceneNode::SetEulerAngles(Vector3 degrees) { SetRotation(math::Euler(degrees)); }
+Vector3 SceneNode::EulerAngles() const {
+    return math::EulerAngles(Rotation());
+}
+void SceneNode::SetEulerAngles(Vector3 degrees) {
+    SetRotation(math::Euler(degrees));
+}
 
 Vector3 SceneNode::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
@@ -158,9 +174,15 @@ void SceneNode::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
     SetRotation(rotation);
 }
 
-Vector3 SceneNode::Right() const { return math::Rotate(Rotation(), Vector3(1, 0, 0)); }
-Vector3 SceneNode::Up() const { return math::Rotate(Rotation(), Vector3(0, 1, 0)); }
-Vector3 SceneNode::Forward() const { return math::Rotate(Rotation(), Vector3(0, 0, 1)); }
+Vector3 SceneNode::Right() const {
+    return math::Rotate(Rotation(), Vector3(1, 0, 0));
+}
+Vector3 SceneNode::Up() const {
+    return math::Rotate(Rotation(), Vector3(0, 1, 0));
+}
+Vector3 SceneNode::Forward() const {
+    return math::Rotate(Rotation(), Vector3(0, 0, 1));
+}
 
 void SceneNode::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion delta = math::Euler(eulerDegrees);
@@ -202,7 +224,8 @@ Vector3 SceneNode::InverseTransformDirection(Vector3 worldDirection) const {
 
 Component* SceneNode::AddComponent(const TypeInfo& type) {
     if (!type.createObject) {
-        Log::Error(fmt::format("Cannot add a {} to {}: the class cannot be made empty", type.name, Name()), this);
+        Log::Error(fmt::format("Cannot add a {} to {}: the class cannot be made empty", type.name, Name()),
+                   this);
         return nullptr;
     }
     std::unique_ptr<Object> made(type.createObject());
@@ -223,7 +246,9 @@ Component* SceneNode::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-void SceneNode::DontDestroyOnLoad() { Engine::Current().DontDestroyOnLoad(this); }
+void SceneNode::DontDestroyOnLoad() {
+    Engine::Current().DontDestroyOnLoad(this);
+}
 
 Component* SceneNode::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
@@ -257,7 +282,8 @@ std::unique_ptr<SceneNode> SceneNode::DetachFromOwner() {
 
 void SceneNode::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (const auto& child : children_) child->SetSceneRecursive(scene);
+    for (const auto& child : children_)
+        child->SetSceneRecursive(scene);
 }
 
 }  // namespace tumble

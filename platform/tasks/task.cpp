@@ -61,8 +61,12 @@ void BeginWait(std::coroutine_handle<Task::promise_type> handle, TaskWait wait) 
     state->wait = wait;
 }
 
-double ScaledNow() { return Engine::Current().Time().time; }
-double UnscaledNow() { return Engine::Current().Time().unscaledTime; }
+double ScaledNow() {
+    return Engine::Current().Time().time;
+}
+double UnscaledNow() {
+    return Engine::Current().Time().unscaledTime;
+}
 // The frame a wait begins in: a wait begun between frames belongs to the frame before, so the next frame
 // may end it.
 int32_t FrameNow() {

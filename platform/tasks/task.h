@@ -19,9 +19,9 @@ namespace detail {
 // What a suspended task waits for; the scheduler tests it once per frame.
 struct TaskWait {
     enum class Kind { None, Seconds, RealSeconds, NextFrame, Until } kind = Kind::None;
-    double start = 0;      // scaled or unscaled time when the wait began
+    double start = 0;  // scaled or unscaled time when the wait began
     double duration = 0;
-    int32_t frame = 0;     // frame in which the wait began: no wait ends in that frame
+    int32_t frame = 0;  // frame in which the wait began: no wait ends in that frame
     const std::function<bool()>* predicate = nullptr;  // lives in the waiting coroutine's frame
 };
 
@@ -98,7 +98,8 @@ struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const {
-        detail::BeginWait(h, {detail::TaskWait::Kind::Seconds, detail::ScaledNow(), seconds, detail::FrameNow()});
+        detail::BeginWait(
+            h, {detail::TaskWait::Kind::Seconds, detail::ScaledNow(), seconds, detail::FrameNow()});
     }
     void await_resume() const noexcept {}
 };
@@ -108,8 +109,8 @@ struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Task::promise_type> h) const {
-        detail::BeginWait(h,
-                          {detail::TaskWait::Kind::RealSeconds, detail::UnscaledNow(), seconds, detail::FrameNow()});
+        detail::BeginWait(
+            h, {detail::TaskWait::Kind::RealSeconds, detail::UnscaledNow(), seconds, detail::FrameNow()});
     }
     void await_resume() const noexcept {}
 };

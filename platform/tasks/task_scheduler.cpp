@@ -15,18 +15,25 @@ bool WaitIsOver(const detail::TaskWait& wait, const TimeState& time) {
     using Kind = detail::TaskWait::Kind;
     if (wait.kind != Kind::None && time.frameCount <= wait.frame) return false;
     switch (wait.kind) {
-        case Kind::None: return true;
-        case Kind::Seconds: return time.time - wait.start >= wait.duration;
-        case Kind::RealSeconds: return time.unscaledTime - wait.start >= wait.duration;
-        case Kind::NextFrame: return true;
-        case Kind::Until: return (*wait.predicate)();
+        case Kind::None:
+            return true;
+        case Kind::Seconds:
+            return time.time - wait.start >= wait.duration;
+        case Kind::RealSeconds:
+            return time.unscaledTime - wait.start >= wait.duration;
+        case Kind::NextFrame:
+            return true;
+        case Kind::Until:
+            return (*wait.predicate)();
     }
     return true;
 }
 
 }  // namespace
 
-TaskScheduler::~TaskScheduler() { StopAll(); }
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+}
 
 void TaskScheduler::Start(Component& owner, Task task) {
     if (!task.Valid()) return;
@@ -60,8 +67,8 @@ void TaskScheduler::Finish(detail::TaskState& state) {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
             Component* owner = state.owner.get();
-            Log::Error(fmt::format("A task of {} failed: {}", owner ? owner->ToString() : "a destroyed component",
-                                   e.what()),
+            Log::Error(fmt::format("A task of {} failed: {}",
+                                   owner ? owner->ToString() : "a destroyed component", e.what()),
                        owner);
         } catch (...) {
             Log::Error("A task failed with an unknown error");
@@ -115,8 +122,8 @@ void TaskScheduler::StopAll() {
 }
 
 size_t TaskScheduler::Count() const {
-    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
-                                             [](const auto& s) { return !s->done && !s->cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& s) { return !s->done && !s->cancelled; }));
 }
 
 }  // namespace tumble

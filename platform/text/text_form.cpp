@@ -111,13 +111,21 @@ std::string ApplyFormat(std::string_view argument, std::string_view format, std:
 
 }  // namespace
 
-std::string TextForm(std::string_view text) { return std::string(text); }
+std::string TextForm(std::string_view text) {
+    return std::string(text);
+}
 
-std::string TextForm(bool value) { return value ? "True" : "False"; }
+std::string TextForm(bool value) {
+    return value ? "True" : "False";
+}
 
-std::string TextForm(int64_t value) { return fmt::format("{}", value); }
+std::string TextForm(int64_t value) {
+    return fmt::format("{}", value);
+}
 
-std::string TextForm(uint64_t value) { return fmt::format("{}", value); }
+std::string TextForm(uint64_t value) {
+    return fmt::format("{}", value);
+}
 
 // fmt's "{}" is the shortest text that reads back to the same value, and writes integral values without ".0".
 std::string TextForm(float value) {
@@ -139,7 +147,9 @@ std::string TextForm(const Vector3& value) {
            ")";
 }
 
-std::string TextForm(const Object* object) { return object ? object->ToString() : "null"; }
+std::string TextForm(const Object* object) {
+    return object ? object->ToString() : "null";
+}
 
 std::string FormatFixed(double value, int decimals) {
     if (decimals < 0) throw std::invalid_argument(fmt::format("FormatFixed: negative decimals {}", decimals));

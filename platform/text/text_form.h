@@ -20,27 +20,35 @@ namespace tumble {
 //   Vector2/3: "(x, y)" / "(x, y, z)" with two decimals each;
 //   objects: their ToString(); a null object pointer "null"; enums: the enumerator's name.
 std::string TextForm(std::string_view text);
-inline std::string TextForm(const std::string& text) { return text; }
-inline std::string TextForm(const char* text) { return text ? std::string(text) : std::string(); }
+inline std::string TextForm(const std::string& text) {
+    return text;
+}
+inline std::string TextForm(const char* text) {
+    return text ? std::string(text) : std::string();
+}
 std::string TextForm(bool value);
 std::string TextForm(int64_t value);
 std::string TextForm(uint64_t value);
-inline std::string TextForm(int32_t value) { return TextForm(static_cast<int64_t>(value)); }
-inline std::string TextForm(uint32_t value) { return TextForm(static_cast<uint64_t>(value)); }
+inline std::string TextForm(int32_t value) {
+    return TextForm(static_cast<int64_t>(value));
+}
+inline std::string TextForm(uint32_t value) {
+    return TextForm(static_cast<uint64_t>(value));
+}
 std::string TextForm(float value);
 std::string TextForm(double value);
 std::string TextForm(const Vector2& value);
 std::string TextForm(const Vector3& value);
 std::string TextForm(const Object* object);
-inline std::string TextForm(const Object& object) { return object.ToString(); }
+inline std::string TextForm(const Object& object) {
+    return object.ToString();
+}
 template <typename E>
-    requires std::is_enum_v<E>
-std::string TextForm(E value) {
+requires std::is_enum_v<E> std::string TextForm(E value) {
     return std::string(EnumName(value));
 }
 template <typename T>
-    requires std::is_base_of_v<Object, T>
-std::string TextForm(const T* object) {
+requires std::is_base_of_v<Object, T> std::string TextForm(const T* object) {
     return TextForm(static_cast<const Object*>(object));
 }
 

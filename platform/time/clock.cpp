@@ -14,8 +14,12 @@ constexpr int64_t kTicksPerMinute = 60 * DateTime::kTicksPerSecond;
 constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
 constexpr int64_t kUnixEpochDays = DateTime::kUnixEpochTicks / DateTime::kTicksPerDay;
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+int64_t FloorMod(int64_t a, int64_t b) {
+    return a - FloorDiv(a, b) * b;
+}
 
 struct CivilDate {
     int64_t year;
@@ -46,7 +50,9 @@ CivilDate CivilFromDays(int64_t days) {
     return {yearOfEra + era * 400 + (month <= 2), month, day};
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -57,7 +63,9 @@ CivilDate DateOf(const DateTime& time) {
     return CivilFromDays(FloorDiv(time.ticks, DateTime::kTicksPerDay) - kUnixEpochDays);
 }
 
-int64_t TicksOfDay(const DateTime& time) { return FloorMod(time.ticks, DateTime::kTicksPerDay); }
+int64_t TicksOfDay(const DateTime& time) {
+    return FloorMod(time.ticks, DateTime::kTicksPerDay);
+}
 
 }  // namespace
 
@@ -97,12 +105,24 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
             offsetMinutes};
 }
 
-int DateTime::Year() const { return static_cast<int>(DateOf(*this).year); }
-int DateTime::Month() const { return DateOf(*this).month; }
-int DateTime::Day() const { return DateOf(*this).day; }
-int DateTime::Hour() const { return static_cast<int>(TicksOfDay(*this) / kTicksPerHour); }
-int DateTime::Minute() const { return static_cast<int>(TicksOfDay(*this) / kTicksPerMinute % 60); }
-int DateTime::Second() const { return static_cast<int>(TicksOfDay(*this) / kTicksPerSecond % 60); }
+int DateTime::Year() const {
+    return static_cast<int>(DateOf(*this).year);
+}
+int DateTime::Month() const {
+    return DateOf(*this).month;
+}
+int DateTime::Day() const {
+    return DateOf(*this).day;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(TicksOfDay(*this) / kTicksPerHour);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(TicksOfDay(*this) / kTicksPerMinute % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(TicksOfDay(*this) / kTicksPerSecond % 60);
+}
 
 DateTime SystemClock::Now() const {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, DateTime::kTicksPerSecond>>;

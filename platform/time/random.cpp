@@ -5,7 +5,9 @@
 
 namespace tumble {
 
-RandomGenerator::RandomGenerator(uint32_t seed) { Seed(seed); }
+RandomGenerator::RandomGenerator(uint32_t seed) {
+    Seed(seed);
+}
 
 void RandomGenerator::Seed(uint32_t seed) {
     // Spreads the seed over the state with the Knuth multiplier; the "+ i" keeps the state non-zero even
@@ -61,8 +63,12 @@ int32_t RandomGenerator::Range(int32_t minInclusive, int32_t maxExclusive) {
     return static_cast<int32_t>(static_cast<int64_t>(minInclusive) + draw % span);
 }
 
-void RandomGenerator::ForceInt(int32_t value) { forcedInts_.push_back(value); }
-void RandomGenerator::ForceFloat(float value) { forcedFloats_.push_back(value); }
+void RandomGenerator::ForceInt(int32_t value) {
+    forcedInts_.push_back(value);
+}
+void RandomGenerator::ForceFloat(float value) {
+    forcedFloats_.push_back(value);
+}
 
 void RandomGenerator::ClearForced() {
     forcedInts_.clear();

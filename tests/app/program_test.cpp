@@ -42,7 +42,8 @@ protected:
 
 TEST_F(Program, BootsTheDemoContentAndReportsWhatRan) {
     std::string out, err;
-    ProgramResult result = RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--frames", "30", "--prefs", prefs}, out, err);
+    ProgramResult result =
+        RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--frames", "30", "--prefs", prefs}, out, err);
     EXPECT_EQ(result, ProgramResult::Ok) << err;
     EXPECT_NE(out.find("loaded scene 0 \"Default\" (Scenes/Default)"), std::string::npos) << out;
     EXPECT_NE(out.find("Ran 30 frames: 0.50 s of game time"), std::string::npos) << out;
@@ -68,12 +69,12 @@ TEST_F(Program, ABadInputScriptOrSceneIndexIsBadContent) {
     const fs::path script = dir / "input.json";
     std::ofstream(script) << R"([{"time": 0, "event": "keyDown", "key": "NoSuchKey"}])";
     std::string out, err;
-    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", script.string(), "--prefs", prefs}, out,
-                        err),
+    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", script.string(), "--prefs", prefs},
+                        out, err),
               ProgramResult::BadContent);
     EXPECT_NE(err.find("input.json: at /0/key"), std::string::npos) << err;
-    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", (dir / "none.json").string(), "--prefs",
-                         prefs},
+    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", (dir / "none.json").string(),
+                         "--prefs", prefs},
                         out, err),
               ProgramResult::BadContent);
     EXPECT_NE(err.find("none.json"), std::string::npos) << err;

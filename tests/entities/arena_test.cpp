@@ -25,7 +25,8 @@ protected:
 
     void SetUp() override {
         engine.LoadScene("Scenes/Arena");
-        for (Entity* e : FindObjectsOfType<Entity>()) (e->TeamID == TeamId::Team1 ? hero : goblin) = e;
+        for (Entity* e : FindObjectsOfType<Entity>())
+            (e->TeamID == TeamId::Team1 ? hero : goblin) = e;
         ASSERT_NE(hero, nullptr);
         ASSERT_NE(goblin, nullptr);
         StepFrames(30);  // both settle on the floor
@@ -37,9 +38,9 @@ protected:
     // The hero's swing: a box in front of him, on the enemy layer; every collider found takes the hit.
     std::vector<Collider2D*> Swing(float amount) {
         const Vector3 at = hero->Node().Position();
-        std::vector<Collider2D*> found = Physics2D::OverlapBoxAll(
-            Vector2(at.x + 1.5f * static_cast<float>(hero->FacingDirection()), at.y), Vector2(1.5f, 1.5f), 0,
-            LayerMask::GetMask({"Enemy"}));
+        std::vector<Collider2D*> found =
+            Physics2D::OverlapBoxAll(Vector2(at.x + 1.5f * static_cast<float>(hero->FacingDirection()), at.y),
+                                     Vector2(1.5f, 1.5f), 0, LayerMask::GetMask({"Enemy"}));
         for (Collider2D* collider : found) {
             DamageData hit;
             hit.SetData(hero, amount, DamageType::Physical);
@@ -113,13 +114,15 @@ TEST_F(ArenaTest, TheHeroCannotHurtHimselfAndKnockbackThrowsTheGoblinBack) {
 
     IKnockbackable* knocked = nullptr;
     Collider2D* hurtBox = goblin->Core()->Node().GetComponent<Collider2D>();
-    EXPECT_TRUE(CombatUtilities::CheckIfKnockbackable(hurtBox, KnockbackData(Vector2(1, 1), 6, 1, hero), knocked));
+    EXPECT_TRUE(
+        CombatUtilities::CheckIfKnockbackable(hurtBox, KnockbackData(Vector2(1, 1), 6, 1, hero), knocked));
     const float startX = goblin->Node().Position().x;
     StepFrames(10);
     EXPECT_GT(goblin->Node().Position().x, startX + 0.5f);
     EXPECT_LT(goblin->Node().Position().y, 1.1f) << "the ledge above stops the rise";
     auto* knockback = Part<KnockbackComponent>(goblin);
-    for (int i = 0; i < 100 && knockback->IsKnockbackActive(); ++i) StepFrames(1);
+    for (int i = 0; i < 100 && knockback->IsKnockbackActive(); ++i)
+        StepFrames(1);
     EXPECT_FALSE(knockback->IsKnockbackActive());
     EXPECT_TRUE(Part<Movement>(goblin)->CanSetVelocity());
 }
@@ -171,7 +174,8 @@ TEST(EntityContent, BadEntityFieldsAreContentErrorsNamingTheFileAndThePlace) {
          "Scenes/Bad.json: at /nodes/0/components/0/groundCheckDistance: expected a number, found a boolean"},
     };
     for (const Case& c : cases) {
-        engine.Resources().RegisterSource("Scenes/Bad", Json{{"nodes", {{{"name", "X"}, {"components", {c.component}}}}}});
+        engine.Resources().RegisterSource("Scenes/Bad",
+                                          Json{{"nodes", {{{"name", "X"}, {"components", {c.component}}}}}});
         try {
             engine.LoadScene("Scenes/Bad");
             ADD_FAILURE() << "loaded " << c.component.dump();

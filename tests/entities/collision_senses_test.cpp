@@ -107,7 +107,7 @@ TEST_F(SensesTest, WallsAheadAndBehindMirrorAtOnceWhenTheEntityFlips) {
 }
 
 TEST_F(SensesTest, LedgeAndCeilingRays) {
-    Block("Ledge", {1.5f, 0.5f}, {1, 1});    // top at 1.0; its face at x = 1.0
+    Block("Ledge", {1.5f, 0.5f}, {1, 1});  // top at 1.0; its face at x = 1.0
     Block("Roof", {0, 1.35f}, {1, 0.2f});  // bottom at 1.25, 0.25 above the ceiling probe
     EntityRig rig = Sensing({0, 0});
     auto* senses = rig.Get<CollisionSenses>();
@@ -154,7 +154,8 @@ TEST_F(SensesTest, ASensorWithoutItsProbeAnswersFalse) {
 }
 
 TEST_F(SensesTest, TheBossFindsThePlayerRecordInItsBoxAndKeepsIt) {
-    BoxCollider2D* decoy = Block("Decoy", {3, 0}, {0.5f, 2}, kPlayer);  // a player-layer body without a record
+    BoxCollider2D* decoy =
+        Block("Decoy", {3, 0}, {0.5f, 2}, kPlayer);  // a player-layer body without a record
     EntityRig rig = Sensing<BossCollisionSenses>({0, 0});
     auto* boss = rig.Get<BossCollisionSenses>();
     EXPECT_EQ(rig.core->GetCoreComponent<CollisionSenses>(), boss) << "answers for its base";

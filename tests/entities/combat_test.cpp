@@ -22,7 +22,9 @@ public:
     }
     Entity* GetParent() override { return nullptr; }
 };
-TUMBLE_REGISTER(ParryTarget) { t.Base<Component>(); }
+TUMBLE_REGISTER(ParryTarget) {
+    t.Base<Component>();
+}
 
 namespace {
 
@@ -81,7 +83,8 @@ TEST_F(CombatTest, ASameTeamHitIsRefusedAndRaisesNothing) {
     ally.Get<DamageComponent>()->OnDamage.Add([&](SceneNode*) { ++damaged; });
     IDamageable* receiver = nullptr;
     EXPECT_FALSE(CombatUtilities::CheckIfDamageable(ally.root, Hit(hero.entity, 10), receiver));
-    EXPECT_EQ(receiver, static_cast<IDamageable*>(ally.Get<DamageComponent>())) << "the receiver is handed out";
+    EXPECT_EQ(receiver, static_cast<IDamageable*>(ally.Get<DamageComponent>()))
+        << "the receiver is handed out";
     EXPECT_EQ(damaged, 0);
     EXPECT_EQ(Health(ally), 100);
     // Without a source a hit is never refused for its team.
@@ -174,7 +177,8 @@ TEST_F(CombatTest, PoiseIsFoundOnTheNodeItselfAndLowersPoiseByTheTruncatedAmount
     IPoiseable* receiver = nullptr;
     PoiseData poise;
     poise.SetData(hero.entity, 2.9f);
-    EXPECT_FALSE(CombatUtilities::CheckIfPoiseDamageable(goblin.root, poise, receiver)) << "not in descendants";
+    EXPECT_FALSE(CombatUtilities::CheckIfPoiseDamageable(goblin.root, poise, receiver))
+        << "not in descendants";
     EXPECT_EQ(receiver, nullptr);
     EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver));
     auto* stats = goblin.Get<EntityStats>();
@@ -215,7 +219,8 @@ TEST_F(CombatTest, PoiseAmountsBeyondTheIntegerRangeSaturateAndNaNChangesNothing
 TEST_F(CombatTest, KnockbackIsDeliveredToOtherTeamsOrWithoutASourceByEveryForm) {
     EntityRig hero = Fighter("Hero", TeamId::Team1);
     EntityRig ally = Fighter("Ally", TeamId::Team1);
-    const testing::RigOptions options{.name = "Goblin", .team = TeamId::Team5, .position = {3, 0}, .gravityScale = 0};
+    const testing::RigOptions options{
+        .name = "Goblin", .team = TeamId::Team5, .position = {3, 0}, .gravityScale = 0};
     EntityRig goblin = MakeEntity(options, [](EntityRig& r) {
         r.coreNode->AddComponent<Movement>();
         r.coreNode->AddComponent<KnockbackComponent>();
@@ -227,9 +232,9 @@ TEST_F(CombatTest, KnockbackIsDeliveredToOtherTeamsOrWithoutASourceByEveryForm) 
         Entity* source;
         bool delivered;
     };
-    const Case cases[] = {{"node", hero.entity, true},     {"collider", hero.entity, true},
-                          {"hit", hero.entity, true},      {"node", nullptr, true},
-                          {"node", goblin.entity, false},  {"collider", goblin.entity, false},
+    const Case cases[] = {{"node", hero.entity, true},    {"collider", hero.entity, true},
+                          {"hit", hero.entity, true},     {"node", nullptr, true},
+                          {"node", goblin.entity, false}, {"collider", goblin.entity, false},
                           {"hit", goblin.entity, false}};
     Collider2D* hurtBox = goblin.coreNode->GetComponent<BoxCollider2D>();
     RaycastHit2D hit = Physics2D::Raycast(Vector2(1, 0), Vector2(1, 0), 10);
@@ -245,14 +250,16 @@ TEST_F(CombatTest, KnockbackIsDeliveredToOtherTeamsOrWithoutASourceByEveryForm) 
         if (form == "node") delivered = CombatUtilities::CheckIfKnockbackable(goblin.root, data, receiver);
         if (form == "collider") delivered = CombatUtilities::CheckIfKnockbackable(hurtBox, data, receiver);
         if (form == "hit") delivered = CombatUtilities::CheckIfKnockbackable(hit, data, receiver);
-        const std::string what = form + (c.source ? " from " + std::string(c.source->Node().Name()) : " sourceless");
+        const std::string what =
+            form + (c.source ? " from " + std::string(c.source->Node().Name()) : " sourceless");
         EXPECT_EQ(delivered, c.delivered) << what;
         EXPECT_EQ(receiver, static_cast<IKnockbackable*>(knockback)) << what;
         EXPECT_FLOAT_EQ(goblin.body->Velocity().x, c.delivered ? 5.0f : 0.0f) << what;
     }
     IKnockbackable* receiver = nullptr;
     const KnockbackData push(Vector2(1, 0), 5, 1, hero.entity);
-    EXPECT_FALSE(CombatUtilities::CheckIfKnockbackable(ally.root, push, receiver)) << "the ally has no receiver";
+    EXPECT_FALSE(CombatUtilities::CheckIfKnockbackable(ally.root, push, receiver))
+        << "the ally has no receiver";
     EXPECT_EQ(receiver, nullptr);
 }
 
@@ -298,16 +305,17 @@ TEST_F(CombatTest, AngleFromFacingDirection) {
         float angle;
     };
     const Case cases[] = {
-        {{2, 0}, 1, 0},     {{-2, 0}, -1, 0},   // ahead
-        {{0, 3}, 1, 90},    {{0, 3}, -1, 90},   // above, either facing
-        {{0, -3}, 1, -90},  {{0, -3}, -1, -90}, // below
-        {{-1, 0}, 1, 180},  {{1, 0}, -1, -180}, // behind
-        {{1, -1}, 1, -45},  {{-1, -1}, -1, -45},  // ahead and below: negative
-        {{-1, 1}, 1, 135},  {{0, 0}, 1, 0},     // coincident points
+        {{2, 0}, 1, 0},    {{-2, 0}, -1, 0},     // ahead
+        {{0, 3}, 1, 90},   {{0, 3}, -1, 90},     // above, either facing
+        {{0, -3}, 1, -90}, {{0, -3}, -1, -90},   // below
+        {{-1, 0}, 1, 180}, {{1, 0}, -1, -180},   // behind
+        {{1, -1}, 1, -45}, {{-1, -1}, -1, -45},  // ahead and below: negative
+        {{-1, 1}, 1, 135}, {{0, 0}, 1, 0},       // coincident points
     };
     for (const Case& c : cases) {
         source->SetPosition(Vector3(1 + c.offset.x, 1 + c.offset.y, -7));
-        EXPECT_NEAR(CombatUtilities::AngleFromFacingDirection(*receiver, *source, c.direction), c.angle, 1e-3f)
+        EXPECT_NEAR(CombatUtilities::AngleFromFacingDirection(*receiver, *source, c.direction), c.angle,
+                    1e-3f)
             << "(" << c.offset.x << ", " << c.offset.y << ") facing " << c.direction;
     }
 }

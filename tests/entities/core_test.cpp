@@ -31,9 +31,15 @@ public:
 class DerivedPart : public RecordingPart {};
 class AbsentPart : public CoreComponent {};
 
-TUMBLE_REGISTER(RecordingPart) { t.Base<CoreComponent>(); }
-TUMBLE_REGISTER(DerivedPart) { t.Base<RecordingPart>(); }
-TUMBLE_REGISTER(AbsentPart) { t.Base<CoreComponent>(); }
+TUMBLE_REGISTER(RecordingPart) {
+    t.Base<CoreComponent>();
+}
+TUMBLE_REGISTER(DerivedPart) {
+    t.Base<RecordingPart>();
+}
+TUMBLE_REGISTER(AbsentPart) {
+    t.Base<CoreComponent>();
+}
 
 namespace {
 
@@ -65,8 +71,8 @@ TEST_F(CoreTest, RegistersInHierarchyOrderAndInitialisesWhileRegistering) {
         a = Part(*r.coreNode, "a");
         b = Part(*child, "b");
     });
-    EXPECT_EQ(RecordingPart::Calls(),
-              (Strings{"a.OnInit", "b.OnInit", "c.OnInit", "d.OnInit", "a.OnShow", "b.OnShow", "c.OnShow", "d.OnShow"}));
+    EXPECT_EQ(RecordingPart::Calls(), (Strings{"a.OnInit", "b.OnInit", "c.OnInit", "d.OnInit", "a.OnShow",
+                                               "b.OnShow", "c.OnShow", "d.OnShow"}));
     EXPECT_EQ(a->registeredAtInit, 1u);
     EXPECT_EQ(d->registeredAtInit, 4u);
     EXPECT_EQ(a->Core.get(), rig.core);
@@ -77,8 +83,8 @@ TEST_F(CoreTest, RegistersInHierarchyOrderAndInitialisesWhileRegistering) {
     RecordingPart::Calls().clear();
     engine.Frame(0.02f);
     rig.entity->OnDeath();
-    EXPECT_EQ(RecordingPart::Calls(), (Strings{"a.OnUpdate", "b.OnUpdate", "c.OnUpdate", "d.OnUpdate", "a.OnDeath",
-                                               "b.OnDeath", "c.OnDeath", "d.OnDeath"}));
+    EXPECT_EQ(RecordingPart::Calls(), (Strings{"a.OnUpdate", "b.OnUpdate", "c.OnUpdate", "d.OnUpdate",
+                                               "a.OnDeath", "b.OnDeath", "c.OnDeath", "d.OnDeath"}));
 }
 
 TEST_F(CoreTest, APartOnAnInactiveChildIsNeverRegisteredEvenAfterActivation) {
@@ -103,21 +109,23 @@ TEST_F(CoreTest, TwoPartsOfOneClassAreBothDrivenAndTheFirstInHierarchyOrderAnswe
         first = Part(*r.coreNode, "first");
     });
     engine.Frame(0.02f);
-    EXPECT_EQ(RecordingPart::Calls(),
-              (Strings{"first.OnInit", "second.OnInit", "first.OnShow", "second.OnShow", "first.OnUpdate", "second.OnUpdate"}));
+    EXPECT_EQ(RecordingPart::Calls(), (Strings{"first.OnInit", "second.OnInit", "first.OnShow",
+                                               "second.OnShow", "first.OnUpdate", "second.OnUpdate"}));
     EXPECT_EQ(rig.core->GetCoreComponent<RecordingPart>(), first);
 }
 
 TEST_F(CoreTest, GetCoreComponentMatchesDerivedClasses) {
     DerivedPart* derived = nullptr;
-    EntityRig rig = MakeEntity({.body = false}, [&](EntityRig& r) { derived = r.coreNode->AddComponent<DerivedPart>(); });
+    EntityRig rig =
+        MakeEntity({.body = false}, [&](EntityRig& r) { derived = r.coreNode->AddComponent<DerivedPart>(); });
     EXPECT_EQ(rig.core->GetCoreComponent<RecordingPart>(), derived);
     EXPECT_EQ(rig.core->GetCoreComponent<CoreComponent>(), derived);
     EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
 }
 
 TEST_F(CoreTest, AMissingPartLogsOncePerFailedCallAndReturnsNull) {
-    EntityRig rig = MakeEntity({.name = "Goblin", .body = false}, [&](EntityRig& r) { Part(*r.coreNode, "a"); });
+    EntityRig rig =
+        MakeEntity({.name = "Goblin", .body = false}, [&](EntityRig& r) { Part(*r.coreNode, "a"); });
     Ref<AbsentPart> cache;
     EXPECT_EQ(rig.core->GetCoreComponent<AbsentPart>(), nullptr);
     EXPECT_EQ(rig.core->GetCoreComponent(cache), nullptr);
@@ -129,7 +137,8 @@ TEST_F(CoreTest, AMissingPartLogsOncePerFailedCallAndReturnsNull) {
 
 TEST_F(CoreTest, RegisteringAComponentTwiceIsLoggedAndLeavesTheList) {
     RecordingPart* a = nullptr;
-    EntityRig rig = MakeEntity({.name = "Goblin", .body = false}, [&](EntityRig& r) { a = Part(*r.coreNode, "a"); });
+    EntityRig rig =
+        MakeEntity({.name = "Goblin", .body = false}, [&](EntityRig& r) { a = Part(*r.coreNode, "a"); });
     rig.coreNode->SetName("CoreNode");
     rig.core->RegisterComponent(*a);
     EXPECT_EQ(rig.core->CoreComponentList().size(), 1u);

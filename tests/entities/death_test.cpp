@@ -37,7 +37,8 @@ protected:
     std::vector<std::string> RootNames() {
         std::vector<std::string> names;
         Scene& scene = engine.ActiveScene();
-        for (size_t i = 0; i < scene.RootCount(); ++i) names.emplace_back(scene.Root(i)->Name());
+        for (size_t i = 0; i < scene.RootCount(); ++i)
+            names.emplace_back(scene.Root(i)->Name());
         return names;
     }
 };

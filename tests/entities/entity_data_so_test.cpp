@@ -62,7 +62,8 @@ TEST_F(EntityDataTest, DuplicateTextureIsAnIndependentCopy) {
 }
 
 TEST_F(EntityDataTest, TheDataAssetAndTheTuningRecordLoadFromContent) {
-    engine.Resources().RegisterSource("Textures/Goblin", Json::parse(R"({"type": "Texture", "width": 1, "height": 1,
+    engine.Resources().RegisterSource("Textures/Goblin",
+                                      Json::parse(R"({"type": "Texture", "width": 1, "height": 1,
         "pixels": ["#00FF00"]})"));
     engine.Resources().RegisterSource("Data/Entities/Goblin", Json::parse(R"({"type": "EntityData_SO",
         "entityDetails": {"EntityName": "哥布林", "Texture": {"asset": "Textures/Goblin"}}})"));

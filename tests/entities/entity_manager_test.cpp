@@ -11,9 +11,15 @@ namespace tumble {
 class Goblin : public Entity {};
 class GoblinChief : public Goblin {};
 class Wraith : public Entity {};
-TUMBLE_REGISTER(Goblin) { t.Base<Entity>(); }
-TUMBLE_REGISTER(GoblinChief) { t.Base<Goblin>(); }
-TUMBLE_REGISTER(Wraith) { t.Base<Entity>(); }
+TUMBLE_REGISTER(Goblin) {
+    t.Base<Entity>();
+}
+TUMBLE_REGISTER(GoblinChief) {
+    t.Base<Goblin>();
+}
+TUMBLE_REGISTER(Wraith) {
+    t.Base<Entity>();
+}
 
 namespace {
 
@@ -29,7 +35,8 @@ protected:
     Engine engine;
     void SetUp() override {
         engine.Resources().RegisterSource("Templates/Entity/Enemy/Goblin", Template("Goblin", "Goblin"));
-        engine.Resources().RegisterSource("Templates/Entity/Enemy/GoblinChief", Template("Chief", "GoblinChief"));
+        engine.Resources().RegisterSource("Templates/Entity/Enemy/GoblinChief",
+                                          Template("Chief", "GoblinChief"));
     }
 };
 
@@ -45,7 +52,8 @@ TEST_F(EntityManagerTest, MakesEntitiesFromTheClasssTemplateUnderItsOwnNode) {
     ASSERT_NE(another, nullptr);
     EXPECT_NE(another, goblin);
     EXPECT_EQ(another->Node().Position(), Vector3(3, 4, 0));
-    EXPECT_EQ(manager->GetEntityTemplate<Goblin>(), Resources::Load<SceneNode>("Templates/Entity/Enemy/Goblin"));
+    EXPECT_EQ(manager->GetEntityTemplate<Goblin>(),
+              Resources::Load<SceneNode>("Templates/Entity/Enemy/Goblin"));
 }
 
 TEST_F(EntityManagerTest, ReleasedEntitiesComeBackReactivatedInReleaseOrder) {
@@ -74,7 +82,8 @@ TEST_F(EntityManagerTest, AQueueServesOnlyItsExactClass) {
     ASSERT_NE(chief, nullptr);
     manager->RealseEntity(chief);
     Goblin* goblin = manager->CreateEntity<Goblin>();
-    EXPECT_NE(static_cast<Entity*>(goblin), static_cast<Entity*>(chief)) << "a chief is not handed out as a goblin";
+    EXPECT_NE(static_cast<Entity*>(goblin), static_cast<Entity*>(chief))
+        << "a chief is not handed out as a goblin";
     EXPECT_EQ(manager->CreateEntity<GoblinChief>(), chief);
     // Released through its base pointer, it still goes to its own class's queue.
     manager->RealseEntity(static_cast<Entity*>(goblin));

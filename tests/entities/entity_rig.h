@@ -46,8 +46,8 @@ struct RigOptions {
     std::string name = "Enemy";
     TeamId team = TeamId::Team1;
     Vector2 position{0, 0};
-    bool body = true;         // a dynamic Rigidbody2D and a 1 x 2 box on the root
-    int32_t layer = 0;        // of the root and the Core node (the hurt box's layer)
+    bool body = true;   // a dynamic Rigidbody2D and a 1 x 2 box on the root
+    int32_t layer = 0;  // of the root and the Core node (the hurt box's layer)
     float gravityScale = 1;
 };
 
@@ -112,7 +112,8 @@ inline void AddEveryCoreComponent(EntityRig& rig) {
 // Frames of one fixed step each.
 inline void StepFrames(int count) {
     Engine& engine = Engine::Current();
-    for (int i = 0; i < count; ++i) engine.Frame(engine.Settings().fixedDeltaTime);
+    for (int i = 0; i < count; ++i)
+        engine.Frame(engine.Settings().fixedDeltaTime);
 }
 
 }  // namespace tumble::testing

@@ -74,7 +74,7 @@ TEST_F(EntityStatsTest, IncomingHitsAreMitigatedAndRoundedHalfToEven) {
     };
     const Case cases[] = {
         {10, DamageType::Physical, 60, 0, 5},  {10, DamageType::Physical, 20, 0, 8},  // 7.5 -> 8
-        {10, DamageType::Default, 0, 0, 10},   {10, DamageType::Magic, 60, 20, 8},     // resistance, not armor
+        {10, DamageType::Default, 0, 0, 10},   {10, DamageType::Magic, 60, 20, 8},    // resistance, not armor
         {2.5f, DamageType::Physical, 0, 0, 2}, {3.5f, DamageType::Physical, 0, 0, 4},
         {0.4f, DamageType::Physical, 0, 0, 0},
     };
@@ -113,7 +113,8 @@ TEST_F(EntityStatsTest, EvasionIsADrawBelowEvasionPlusAgilityAndMagicIsNeverEvad
         ForceDraw(c.draw);
         stats->GetDamageFrom(hit);
         engine.Random().ClearForced();
-        EXPECT_EQ(stats->currentHealth.TotalValue() == 100, c.evaded) << c.evasion << "+" << c.agility << " vs " << c.draw;
+        EXPECT_EQ(stats->currentHealth.TotalValue() == 100, c.evaded)
+            << c.evasion << "+" << c.agility << " vs " << c.draw;
         EXPECT_EQ(log.Count("Rogue 闪避成功"), c.evaded ? 1u : 0u);
     }
 }
@@ -127,7 +128,8 @@ TEST_F(EntityStatsTest, CriticalIsADrawAtMostCritChancePlusAgility) {
     for (const Case& c : cases) {
         EntityRig rig = Make("Archer", {.agility = c.agility, .critChance = c.critChance});
         ForceDraw(c.draw);
-        EXPECT_EQ(rig.Get<EntityStats>()->CanCrit(), c.crit) << c.critChance << "+" << c.agility << " vs " << c.draw;
+        EXPECT_EQ(rig.Get<EntityStats>()->CanCrit(), c.crit)
+            << c.critChance << "+" << c.agility << " vs " << c.draw;
     }
 }
 
@@ -159,14 +161,15 @@ TEST_F(EntityStatsTest, CriticalDamageScalesByCritPowerPlusStrengthInSinglePreci
         int32_t strength, damage, expected;
     };
     const Case cases[] = {
-        {10, 10, 16},    // 1.6 x 10
-        {0, 5, 8},       // 7.5 -> 8
-        {0, 3, 4},       // 4.5 -> 4, half to even
-        {-135, 10, 1},   // 15 x 0.01f is just below 0.15, so 1.4999999 -> 1
+        {10, 10, 16},   // 1.6 x 10
+        {0, 5, 8},      // 7.5 -> 8
+        {0, 3, 4},      // 4.5 -> 4, half to even
+        {-135, 10, 1},  // 15 x 0.01f is just below 0.15, so 1.4999999 -> 1
     };
     for (const Case& c : cases) {
         EntityRig rig = Make("Brute", {.strength = c.strength});
-        EXPECT_EQ(rig.Get<EntityStats>()->CalculateCriticalDamage(c.damage), c.expected) << c.strength << " " << c.damage;
+        EXPECT_EQ(rig.Get<EntityStats>()->CalculateCriticalDamage(c.damage), c.expected)
+            << c.strength << " " << c.damage;
     }
 }
 
@@ -259,14 +262,20 @@ TEST_F(EntityStatsTest, GetStatMapsEveryTypeAndRefusesOthers) {
     EntityRig rig = Make("Sheet", {});
     auto* s = rig.Get<EntityStats>();
     const std::pair<StatType, Stat*> cases[] = {
-        {StatType::Strength, &s->strength},      {StatType::Agility, &s->agility},
-        {StatType::Intelegence, &s->intelligence}, {StatType::Vitality, &s->vitality},
-        {StatType::PhysicalDamage, &s->PhysicalDamage}, {StatType::CritChance, &s->critChance},
-        {StatType::CritPower, &s->CritPower},    {StatType::Health, &s->MaxHealth},
-        {StatType::Armor, &s->Armor},            {StatType::Evasion, &s->evasion},
+        {StatType::Strength, &s->strength},
+        {StatType::Agility, &s->agility},
+        {StatType::Intelegence, &s->intelligence},
+        {StatType::Vitality, &s->vitality},
+        {StatType::PhysicalDamage, &s->PhysicalDamage},
+        {StatType::CritChance, &s->critChance},
+        {StatType::CritPower, &s->CritPower},
+        {StatType::Health, &s->MaxHealth},
+        {StatType::Armor, &s->Armor},
+        {StatType::Evasion, &s->evasion},
         {StatType::MagicRes, &s->MagicResistance},
     };
-    for (const auto& [type, stat] : cases) EXPECT_EQ(&s->GetStat(type), stat) << ToString(type);
+    for (const auto& [type, stat] : cases)
+        EXPECT_EQ(&s->GetStat(type), stat) << ToString(type);
     EXPECT_THROW(s->GetStat(static_cast<StatType>(11)), NotImplementedError);
     EXPECT_THROW(s->GetStat(static_cast<StatType>(-1)), NotImplementedError);
 }

@@ -27,14 +27,18 @@ public:
     }
     bool HasWeaponData() const override { return hasData; }
 };
-TUMBLE_REGISTER(SlotWeapon) { t.Base<EntityWeapon>().Field("hasData", &SlotWeapon::hasData); }
+TUMBLE_REGISTER(SlotWeapon) {
+    t.Base<EntityWeapon>().Field("hasData", &SlotWeapon::hasData);
+}
 
 // Scene wiring: a content-set event that calls methods of other objects by name.
 class WiringProbe : public Component {
 public:
     WiredEvent<> fire;
 };
-TUMBLE_REGISTER(WiringProbe) { t.Base<Component>().Field("fire", &WiringProbe::fire); }
+TUMBLE_REGISTER(WiringProbe) {
+    t.Base<Component>().Field("fire", &WiringProbe::fire);
+}
 
 namespace {
 
@@ -60,7 +64,8 @@ TEST_F(EntityTest, FindsItsCoreAnimatorAndEventHandlerAtCreation) {
     EntityRig rig = MakeEntity({}, nullptr);
     EXPECT_EQ(rig.entity->Core(), rig.core);
     EXPECT_EQ(rig.entity->Anim(), rig.animator);
-    EXPECT_EQ(rig.entity->EntityAnimEventHandler.get(), rig.animNode->GetComponent<EntityAnimationEventHandler>());
+    EXPECT_EQ(rig.entity->EntityAnimEventHandler.get(),
+              rig.animNode->GetComponent<EntityAnimationEventHandler>());
 }
 
 TEST_F(EntityTest, CheckIfShouldFlipFlipsOnlyForTheOppositeSign) {
@@ -129,7 +134,8 @@ TEST_F(EntityTest, WeaponsInitialiseOnceInArrayOrderBeforeTheFirstFrameAndCanAtt
     // The weapon array is content data; the bow is listed before the sword, and one slot is empty.
     engine.Resources().RegisterSource(
         "Scenes/Armed",
-        Json::parse(R"({"nodes": [{"name": "Hero", "components": [{"type": "Entity", "weaponArr": ["#bow", "#sword", null]}],
+        Json::parse(
+            R"({"nodes": [{"name": "Hero", "components": [{"type": "Entity", "weaponArr": ["#bow", "#sword", null]}],
             "children": [{"name": "Core", "components": [{"type": "Core"}]},
                          {"name": "Sword", "id": "sword", "components": [{"type": "SlotWeapon"}]},
                          {"name": "Bow", "id": "bow", "components": [{"type": "SlotWeapon", "hasData": true}]}]}]})"));
@@ -156,9 +162,7 @@ TEST_F(EntityTest, WeaponsInitialiseOnceInArrayOrderBeforeTheFirstFrameAndCanAtt
 
 // The entity's teardown and its state push are what scene wiring calls; content names them by method.
 TEST_F(EntityTest, SceneWiringReachesTheTeardownAndTheStatePush) {
-    engine.Resources().RegisterSource(
-        "Scenes/Wired",
-        Json::parse(R"({"nodes": [
+    engine.Resources().RegisterSource("Scenes/Wired", Json::parse(R"({"nodes": [
             {"name": "Hero", "id": "hero", "components": [{"type": "Entity", "currentState": "Dash"}],
              "children": [{"name": "Core", "components": [{"type": "Core"}, {"type": "EntityStats"}, {"type": "Death"}]},
                           {"name": "Animator", "components": [{"type": "Animator"}]}]},
@@ -169,7 +173,8 @@ TEST_F(EntityTest, SceneWiringReachesTheTeardownAndTheStatePush) {
     ASSERT_NE(hero, nullptr);
     auto* stats = hero->Core()->GetCoreComponent<EntityStats>();
     ASSERT_NE(stats, nullptr);
-    EXPECT_FALSE(stats->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Empty()) << "death listens after OnShow";
+    EXPECT_FALSE(stats->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Empty())
+        << "death listens after OnShow";
     FindObjectOfType<WiringProbe>()->fire.Invoke();
     EXPECT_EQ(hero->Anim()->GetInteger("State"), static_cast<int32_t>(StateEnum::Dash));
     EXPECT_TRUE(stats->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Empty()) << "the core's OnDeath ran";

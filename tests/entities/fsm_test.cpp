@@ -68,7 +68,8 @@ TEST_F(FSMTest, WritingCurStateDirectlyKeepsTheTimer) {
     fsm.SetCurStateTimer(2);
     fsm.SetCurState(fsm.GetState<WalkState>());
     EXPECT_FLOAT_EQ(fsm.CurStateTimer(), 2);
-    EXPECT_EQ(Calls(), (Strings{"Idle.OnInit", "Idle.OnEnter", "Walk.OnInit", "Idle.OnExit", "Walk.OnEnter"}));
+    EXPECT_EQ(Calls(),
+              (Strings{"Idle.OnInit", "Idle.OnEnter", "Walk.OnInit", "Idle.OnExit", "Walk.OnEnter"}));
 }
 
 TEST_F(FSMTest, SwitchingToNoStateLeavesTheOldOneAndUpdatesOnlyAdvanceTheTimer) {

@@ -85,7 +85,8 @@ TEST(ModifierContainer, ChangingTheListDuringTheFoldFailsTheFold) {
         } else {
             first->during = [&] { container.AddModifier(std::make_shared<AddFlat>()); };
         }
-        EXPECT_THROW(container.ApplyModifiers(Hit(8)), InvalidOperationError) << (removing ? "remove" : "add");
+        EXPECT_THROW(container.ApplyModifiers(Hit(8)), InvalidOperationError)
+            << (removing ? "remove" : "add");
         EXPECT_EQ(second->calls, removing ? 1 : 0);
     }
 }

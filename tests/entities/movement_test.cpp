@@ -105,7 +105,8 @@ TEST_F(MovementTest, WithoutABodyOnTheEntitysNodeInitialisationFailsAndStopsTher
     } catch (const NullArgumentError& e) {
         EXPECT_STREQ(e.what(), "刚体不存在Ghost");
     }
-    EXPECT_EQ(rig.Get<KnockbackComponent>()->Core.get(), nullptr) << "the component after Movement never initialised";
+    EXPECT_EQ(rig.Get<KnockbackComponent>()->Core.get(), nullptr)
+        << "the component after Movement never initialised";
 }
 
 // A knockback up and back on a real body under gravity: velocity set at once, other writes locked while the

@@ -52,7 +52,10 @@ TEST(Stat, ExactlyZeroRaisesTheZeroEventAfterTheAtOrBelowZeroHandlers) {
 TEST(Stat, HandlersThatLiftTheTotalStopTheZeroEvent) {
     Stat stat(0, 0);
     bool zeroSeen = false;
-    stat.TotalValueLess_thanOrEqualZeroEvent.Add([&] { stat.baseValue = 2; stat.totalValue = 2; });
+    stat.TotalValueLess_thanOrEqualZeroEvent.Add([&] {
+        stat.baseValue = 2;
+        stat.totalValue = 2;
+    });
     stat.TotalValueZeroEvent.Add([&] { zeroSeen = true; });
     EXPECT_EQ(stat.GetTotalValue(), 2);
     EXPECT_FALSE(zeroSeen);

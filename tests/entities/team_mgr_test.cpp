@@ -27,9 +27,9 @@ TEST_F(TeamMgrTest, AnswersAlliancesForThePlayerInTeam1) {
         const char* name;
     };
     const Case cases[] = {
-        {TeamId::Team1, true, false, true, "Team1"},     {TeamId::Team2, false, false, true, "Team1"},
-        {TeamId::Team3, false, true, false, "Team2"},    {TeamId::Team5, false, true, false, "Enemy"},
-        {TeamId::Team7, false, true, false, "Neutral"},  {TeamId::Neutral, false, true, false, "None"},
+        {TeamId::Team1, true, false, true, "Team1"},    {TeamId::Team2, false, false, true, "Team1"},
+        {TeamId::Team3, false, true, false, "Team2"},   {TeamId::Team5, false, true, false, "Enemy"},
+        {TeamId::Team7, false, true, false, "Neutral"}, {TeamId::Neutral, false, true, false, "None"},
         {TeamId::None, false, false, false, "None"},
     };
     for (const Case& c : cases) {
@@ -66,8 +66,8 @@ TEST_F(TeamMgrTest, RegisterTeamRefusesBadInputWithExactLogLines) {
     TeamMgr::RegisterTeam("", {TeamId::Team1});
     TeamMgr::RegisterTeam("Solo", {});
     TeamMgr::RegisterTeam("Enemy", {TeamId::Team1});
-    EXPECT_EQ(log.Lines(LogLevel::Error),
-              (std::vector<std::string>{"Team name cannot be null or empty!", "Team IDs cannot be null or empty!"}));
+    EXPECT_EQ(log.Lines(LogLevel::Error), (std::vector<std::string>{"Team name cannot be null or empty!",
+                                                                    "Team IDs cannot be null or empty!"}));
     EXPECT_EQ(log.Lines(LogLevel::Warning), (std::vector<std::string>{"Team 'Enemy' already exists!"}));
     EXPECT_EQ(TeamMgr::GetTeamMembers("Enemy"), (std::vector<TeamId>{TeamId::Team5, TeamId::Team6}));
     EXPECT_TRUE(TeamMgr::GetTeamMembers("Solo").empty());

@@ -38,7 +38,9 @@ TUMBLE_REGISTER(ActionLifeLog) {
 
 namespace {
 
-Json Call(const char* method) { return Json{{"target", "#log"}, {"method", method}}; }
+Json Call(const char* method) {
+    return Json{{"target", "#log"}, {"method", method}};
+}
 
 class ActionMonoLifeTest : public ::testing::Test {
 protected:
@@ -57,11 +59,13 @@ protected:
                    {"components",
                     {{{"type", "ActionMonoLife"},
                       {"AwakeAction", {Call("Awake")}},
-                      {"OnEnableAction", {Call("Enable"), {{"target", "#log"}, {"method", "Note"}, {"argument", "lit"}}}},
+                      {"OnEnableAction",
+                       {Call("Enable"), {{"target", "#log"}, {"method", "Note"}, {"argument", "lit"}}}},
                       {"StartAction", {Call("Start")}},
                       {"OnDisableAction", {Call("Disable")}},
                       {"OnDestroyAction", {Call("Destroyed")}}}}},
-                   {"children", {{{"name", "Log"}, {"id", "log"}, {"components", {{{"type", "ActionLifeLog"}}}}}}}}}});
+                   {"children",
+                    {{{"name", "Log"}, {"id", "log"}, {"components", {{{"type", "ActionLifeLog"}}}}}}}}}});
         return Resources::Load<SceneNode>("Templates/Lever");
     }
 };

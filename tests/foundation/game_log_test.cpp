@@ -23,7 +23,8 @@ TEST(GameLog, LogFormatFillsPositionalPlaceholders) {
     LogCapture log;
     GameLog::LogFormat("{0}-{1}", 1, 2);
     GameLog::LogFormat("{1}{0}{1}", "a", 2.5f);
-    EXPECT_EQ(log.Lines(), (Lines{"<color=green>GameLog:</color> 1-2", "<color=green>GameLog:</color> 2.5a2.5"}));
+    EXPECT_EQ(log.Lines(),
+              (Lines{"<color=green>GameLog:</color> 1-2", "<color=green>GameLog:</color> 2.5a2.5"}));
 }
 
 TEST(GameLog, MessagesOfAnyKindUseTheirTextForm) {
@@ -42,15 +43,26 @@ struct Switches {
 
 TEST(GameLog, SwitchesSilenceTheirLevelsAndTheMasterSwitchSilencesAll) {
     std::vector<Switches> cases = {
-        {true, true, true, true,
-         {"<color=green>GameLog:</color> i", "<color=green>GameLog:</color> f", "<color=yellow>GameLog:</color> w",
-          "<color=red>GameLog:</color> e"}},
+        {true,
+         true,
+         true,
+         true,
+         {"<color=green>GameLog:</color> i", "<color=green>GameLog:</color> f",
+          "<color=yellow>GameLog:</color> w", "<color=red>GameLog:</color> e"}},
         {false, true, true, true, {}},
         {true, false, true, true, {"<color=yellow>GameLog:</color> w", "<color=red>GameLog:</color> e"}},
-        {true, true, false, true,
-         {"<color=green>GameLog:</color> i", "<color=green>GameLog:</color> f", "<color=red>GameLog:</color> e"}},
-        {true, true, true, false,
-         {"<color=green>GameLog:</color> i", "<color=green>GameLog:</color> f", "<color=yellow>GameLog:</color> w"}},
+        {true,
+         true,
+         false,
+         true,
+         {"<color=green>GameLog:</color> i", "<color=green>GameLog:</color> f",
+          "<color=red>GameLog:</color> e"}},
+        {true,
+         true,
+         true,
+         false,
+         {"<color=green>GameLog:</color> i", "<color=green>GameLog:</color> f",
+          "<color=yellow>GameLog:</color> w"}},
     };
     for (const Switches& c : cases) {
         GameLog::logEnable = c.log;

@@ -14,7 +14,9 @@
 namespace tumble {
 namespace {
 
-std::string GameLine(std::string_view text) { return "<color=green>GameLog:</color> " + std::string(text); }
+std::string GameLine(std::string_view text) {
+    return "<color=green>GameLog:</color> " + std::string(text);
+}
 
 const std::string kOverflowFailed = GameLine("当前池子内对象数量大于最大容量 -- 创建失败");
 const std::string kOverflowRecycled = GameLine("当前池子内对象数量大于最大容量 -- 取最先进入的物体");
@@ -38,7 +40,8 @@ struct PoolEvents {
 template <typename T>
 std::vector<T*> Entries(const std::deque<Ref<T>>& list) {
     std::vector<T*> out;
-    for (const Ref<T>& r : list) out.push_back(r.get());
+    for (const Ref<T>& r : list)
+        out.push_back(r.get());
     return out;
 }
 
@@ -125,7 +128,8 @@ TEST_F(ObjectPoolTest, WhenNothingMoreMayBeMadeAcquireGivesNone) {
         SCOPED_TRACE(c.name);
         SceneNodePool pool(c.capacity);
         pool.template_ = bullet;
-        for (int32_t i = 0; i < c.handedOutBefore; ++i) ASSERT_NE(pool.Acquire(), nullptr);
+        for (int32_t i = 0; i < c.handedOutBefore; ++i)
+            ASSERT_NE(pool.Acquire(), nullptr);
         PoolEvents<SceneNode> seen;
         seen.Watch(pool);
         log.Clear();
@@ -267,7 +271,8 @@ TEST_F(ObjectPoolTest, PoolsAreSharedByTemplateNameAndTakeTheLatestTemplateAndCa
     EXPECT_EQ(bare->Capacity, 5);
 
     std::vector<std::string> names;
-    for (const auto& [name, pool] : SceneNodePool::allPool) names.push_back(name);
+    for (const auto& [name, pool] : SceneNodePool::allPool)
+        names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"Bullet", "SceneNode - 0", "Spark"}));
     EXPECT_EQ(SceneNodePool::allPool.at("Spark").get(), first);
 }

@@ -23,7 +23,9 @@ struct SaveTestHero {
     std::string title;
 };
 
-TUMBLE_REGISTER(SaveTestHero) { t.Field("level", &SaveTestHero::level).Field("title", &SaveTestHero::title); }
+TUMBLE_REGISTER(SaveTestHero) {
+    t.Field("level", &SaveTestHero::level).Field("title", &SaveTestHero::title);
+}
 
 namespace {
 
@@ -150,7 +152,7 @@ TEST_F(SaveSystemTest, SaveWritesTheSlotFileAndLaterSavesKeepEarlierKeys) {
 
     ASSERT_TRUE(SaveSystem::Save("coins", 5));
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Directory created: " + slot.parent_path().string(),
-                                                      "Saving to File: " + slot.string()}));
+                                                     "Saving to File: " + slot.string()}));
     log.Clear();
     ASSERT_TRUE(SaveSystem::Save("hero", SaveTestHero{7, "Knight"}));
     ASSERT_TRUE(SaveSystem::Save("motto", "onwards"));
@@ -173,7 +175,8 @@ TEST_F(SaveSystemTest, SaveWritesTheSlotFileAndLaterSavesKeepEarlierKeys) {
         {"extra", {{"a", {1, 2}}}},
     };
     EXPECT_EQ(record, expected);
-    EXPECT_EQ(FilesIn(root), (std::vector<std::string>{"Assets", "Assets/Save", "Assets/Save/DefaultSave_0.json"}));
+    EXPECT_EQ(FilesIn(root),
+              (std::vector<std::string>{"Assets", "Assets/Save", "Assets/Save/DefaultSave_0.json"}));
 }
 
 TEST_F(SaveSystemTest, SaveIntoALedgerOrCloudSlotSucceedsAndStoresNothing) {
@@ -231,7 +234,8 @@ TEST_F(SaveSystemTest, SlotPathsThatWouldLeaveTheSaveFolderAreRefused) {
         {std::string("Assets\0/", 8), "Escape", "the save path \"Assets\\0/\" must not contain NUL" + stay},
         {"", "../Escape", "the slot name \"../Escape\" must not contain a path separator or NUL" + stay},
         {"", "a\\Escape", "the slot name \"a\\Escape\" must not contain a path separator or NUL" + stay},
-        {"", std::string("Esc\0ape", 7), "the slot name \"Esc\\0ape\" must not contain a path separator or NUL" + stay},
+        {"", std::string("Esc\0ape", 7),
+         "the slot name \"Esc\\0ape\" must not contain a path separator or NUL" + stay},
     };
     WriteFile(folder / "Escape_coins_0.json", "{}");
     for (const Case& c : cases) {
@@ -245,7 +249,7 @@ TEST_F(SaveSystemTest, SlotPathsThatWouldLeaveTheSaveFolderAreRefused) {
         SaveSystem::DeleteSave("coins");
 
         EXPECT_EQ(log.Lines(), (std::vector<std::string>{"保存失败: " + c.error, "Load refused: " + c.error,
-                                                          "DeleteSave refused: " + c.error}));
+                                                         "DeleteSave refused: " + c.error}));
         EXPECT_TRUE(FilesIn(root).empty());
         EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"Escape_coins_0.json", "root"}));
     }
@@ -256,9 +260,10 @@ TEST_F(SaveSystemTest, AKeyThatWouldLeaveTheSaveFolderIsRefusedByDeleteSave) {
     // "S_/../../victim_0.json" inside root/ would name root/../victim_0.json.
     WriteFile(folder / "victim_0.json", "{}");
     SaveSystem::DeleteSave("/../../victim");
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "DeleteSave refused: the key \"/../../victim\" must not contain a path separator or "
-                               "NUL: slot files stay inside the save folder"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "DeleteSave refused: the key \"/../../victim\" must not contain a path separator or "
+                  "NUL: slot files stay inside the save folder"}));
     EXPECT_TRUE(fs::exists(folder / "victim_0.json"));
 }
 
@@ -278,7 +283,8 @@ TEST_F(SaveSystemTest, LoadReportsWhatTheSlotHoldsAndAlwaysGivesTheDefault) {
     EXPECT_EQ(SaveSystem::Load<int>("coins"), 0);
     Prefs::SetString("DefaultSave_0", "{\"coins\":5}");
     EXPECT_EQ(SaveSystem::Load<int>("coins"), 0);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Loading from Ledger: {}", "Loading from Ledger: {\"coins\":5}"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Loading from Ledger: {}", "Loading from Ledger: {\"coins\":5}"}));
 
     UseSlot(SaveDataType::Cloud);
     log.Clear();
@@ -290,7 +296,7 @@ TEST_F(SaveSystemTest, TheCacheKeepsTypedValuesUnderTheCurrentSlotsKey) {
     SaveSystem::CacheData("coins", 5);
     EXPECT_EQ(SaveSystem::LoadFromCache<int>("coins"), 5);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Caching data for key: DefaultSave_coins_0",
-                                                      "Loading from cache for key: DefaultSave_coins_0"}));
+                                                     "Loading from cache for key: DefaultSave_coins_0"}));
     log.Clear();
 
     // Another type, or another slot, finds nothing, quietly.
@@ -362,7 +368,8 @@ TEST_F(SaveSystemTest, RegisteredSaveablesAreSavedTogetherInRegistrationOrder) {
     ledger->Register();
     diary->Register();
     ledger->Register();
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Registered entity: ledger", "Registered entity: diary"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"Registered entity: ledger", "Registered entity: diary"}));
 
     SaveSystem::SaveAll();
     using Saves = std::vector<std::pair<std::string, Json>>;
@@ -378,7 +385,7 @@ TEST_F(SaveSystemTest, RegisteredSaveablesAreSavedTogetherInRegistrationOrder) {
     diary->Unregister();
     diary->Unregister();
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Caching data for key: DefaultSave_diary_0",
-                                                      "Unregistered entity: diary"}));
+                                                     "Unregistered entity: diary"}));
     EXPECT_EQ(SaveSystem::LoadFromCache<Json>("diary"), (Json{{"pages", 3}}));
     saves.clear();
     SaveSystem::SaveAll();
@@ -390,7 +397,8 @@ TEST_F(SaveSystemTest, RegisteringNothingOrSomethingThatIsNotARuntimeObjectIsRef
     LooseSaveable loose;
     SaveSystem::RegisterEntity(&loose);
     EXPECT_EQ(log.Lines(LogLevel::Error),
-              (std::vector<std::string>{"RegisterEntity: loose is not a component or asset, so it cannot be held"}));
+              (std::vector<std::string>{
+                  "RegisterEntity: loose is not a component or asset, so it cannot be held"}));
     EXPECT_TRUE(SaveSystem::saveEntiyArray.empty());
     SaveSystem::UnregisterEntity(nullptr);
     SaveSystem::UnregisterEntity(&loose);
@@ -416,18 +424,16 @@ TEST_F(SaveSystemTest, TheSystemSavesItselfUnderItsOwnKey) {
 }
 
 TEST_F(SaveSystemTest, BeforeItsFirstFrameTheComponentMakesItsEditorSlotCurrent) {
-    engine.Resources().RegisterSource(
-        "Templates/Saves",
-        Json{{"node",
-              {{"name", "Saves"},
-               {"components",
-                {{{"type", "SaveSystem"},
-                  {"saveData",
-                   {{"saveIndex", 3},
-                    {"saveName", "Hero"},
-                    {"saveVersion", "2.0"},
-                    {"savePath", "Heroes/"},
-                    {"saveDataType", "Ledger"}}}}}}}}});
+    engine.Resources().RegisterSource("Templates/Saves", Json{{"node",
+                                                               {{"name", "Saves"},
+                                                                {"components",
+                                                                 {{{"type", "SaveSystem"},
+                                                                   {"saveData",
+                                                                    {{"saveIndex", 3},
+                                                                     {"saveName", "Hero"},
+                                                                     {"saveVersion", "2.0"},
+                                                                     {"savePath", "Heroes/"},
+                                                                     {"saveDataType", "Ledger"}}}}}}}}});
     SceneNode* source = Resources::Load<SceneNode>("Templates/Saves");
     ASSERT_NE(source, nullptr);
     SceneNode* first = Instantiate(*source);

@@ -22,13 +22,27 @@ public:
 };
 class DepOther : public Component {};
 
-TUMBLE_REGISTER(DepPart) { t.Base<Component>(); }
-TUMBLE_REGISTER(DepA) { t.Base<DepPart>(); }
-TUMBLE_REGISTER(DepB) { t.Base<DepPart>(); }
-TUMBLE_REGISTER(DepC) { t.Base<DepPart>(); }
-TUMBLE_REGISTER(DepBPlus) { t.Base<DepB>(); }
-TUMBLE_REGISTER(DepAbstract) { t.Base<DepPart>(); }
-TUMBLE_REGISTER(DepOther) { t.Base<Component>(); }
+TUMBLE_REGISTER(DepPart) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(DepA) {
+    t.Base<DepPart>();
+}
+TUMBLE_REGISTER(DepB) {
+    t.Base<DepPart>();
+}
+TUMBLE_REGISTER(DepC) {
+    t.Base<DepPart>();
+}
+TUMBLE_REGISTER(DepBPlus) {
+    t.Base<DepB>();
+}
+TUMBLE_REGISTER(DepAbstract) {
+    t.Base<DepPart>();
+}
+TUMBLE_REGISTER(DepOther) {
+    t.Base<Component>();
+}
 
 namespace {
 
@@ -46,7 +60,8 @@ std::vector<std::string> Classes(const SceneNode& node) {
 
 std::vector<std::string> Classes(const std::vector<DepPart*>& parts) {
     std::vector<std::string> names;
-    for (const DepPart* p : parts) names.push_back(p ? p->GetType().name : "null");
+    for (const DepPart* p : parts)
+        names.push_back(p ? p->GetType().name : "null");
     return names;
 }
 
@@ -116,7 +131,8 @@ TEST_F(AddDependenciesTest, ClassesThatAreNotPartsOrCannotBeMadeAreLoggedAndLeft
         std::string error;
     };
     const Case cases[] = {
-        {"not a part", &TypeRegistry::Of<DepOther>(), "AddDependenciesToGO: DepOther is not a DepPart (on Weapon)"},
+        {"not a part", &TypeRegistry::Of<DepOther>(),
+         "AddDependenciesToGO: DepOther is not a DepPart (on Weapon)"},
         {"null", nullptr, "AddDependenciesToGO: a dependency of Weapon is null"},
         {"abstract", &TypeRegistry::Of<DepAbstract>(),
          "Cannot add a DepAbstract to Weapon: the class cannot be made empty"},
@@ -124,7 +140,8 @@ TEST_F(AddDependenciesTest, ClassesThatAreNotPartsOrCannotBeMadeAreLoggedAndLeft
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        std::vector<DepPart*> parts = SceneNodeUtilities::AddDependenciesToGO<DepPart>(node, {kA, c.dependency, kC});
+        std::vector<DepPart*> parts =
+            SceneNodeUtilities::AddDependenciesToGO<DepPart>(node, {kA, c.dependency, kC});
         EXPECT_EQ(Classes(parts), (std::vector<std::string>{"DepA", "DepC"}));
         EXPECT_EQ(log.Lines(LogLevel::Error), (std::vector<std::string>{c.error}));
         EXPECT_EQ(Classes(*node), (std::vector<std::string>{"DepA", "DepC"}));

@@ -35,10 +35,18 @@ public:
     void OnInit() override { ++inits; }
 };
 
-TUMBLE_REGISTER(AlphaMgr) { t.Base<Component>(); }
-TUMBLE_REGISTER(MonoMgr) { t.Base<Component>(); }
-TUMBLE_REGISTER(KeptMgr) { t.Base<Component>(); }
-TUMBLE_REGISTER(TableSO) { t.Base<Asset>().Field("size", &TableSO::size); }
+TUMBLE_REGISTER(AlphaMgr) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(MonoMgr) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(KeptMgr) {
+    t.Base<Component>();
+}
+TUMBLE_REGISTER(TableSO) {
+    t.Base<Asset>().Field("size", &TableSO::size);
+}
 
 namespace {
 
@@ -58,7 +66,8 @@ protected:
 };
 
 TEST_F(Singletons, ASceneComponentIsPreferredAndGetsNoInit) {
-    engine.Resources().RegisterSource("Singleton/AlphaMgr", Json{{"node", {{"components", {{{"type", "AlphaMgr"}}}}}}});
+    engine.Resources().RegisterSource("Singleton/AlphaMgr",
+                                      Json{{"node", {{"components", {{{"type", "AlphaMgr"}}}}}}});
     SceneNode* placed = SceneNode::Create("placed");
     placed->SetActive(false);
     AlphaMgr* mgr = placed->AddComponent<AlphaMgr>();
@@ -70,8 +79,9 @@ TEST_F(Singletons, ASceneComponentIsPreferredAndGetsNoInit) {
 }
 
 TEST_F(Singletons, ATemplateIsPreferredToAFreshNode) {
-    engine.Resources().RegisterSource("Singleton/AlphaMgr",
-                                      Json{{"node", {{"name", "FromTemplate"}, {"components", {{{"type", "AlphaMgr"}}}}}}});
+    engine.Resources().RegisterSource(
+        "Singleton/AlphaMgr",
+        Json{{"node", {{"name", "FromTemplate"}, {"components", {{{"type", "AlphaMgr"}}}}}}});
     AlphaMgr* mgr = AlphaMgr::Instance();
     ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->Node().Name(), "FromTemplate");

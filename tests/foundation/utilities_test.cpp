@@ -31,7 +31,9 @@ public:
     }
 };
 
-TUMBLE_REGISTER(UtilitiesTestTable) { t.Base<ADataAsset>().Field("title", &UtilitiesTestTable::title); }
+TUMBLE_REGISTER(UtilitiesTestTable) {
+    t.Base<ADataAsset>().Field("title", &UtilitiesTestTable::title);
+}
 
 namespace {
 
@@ -75,9 +77,8 @@ TEST(VectorUtilities, AnglesAreDegreesFromPlusXInTheHalfOpenTurn) {
         float degrees;
     };
     const Case cases[] = {
-        {{1, 0}, 0},      {{0, 3}, 90},          {{0, -1}, -90},    {{-2, 0}, 180},
-        {{-1, -0.0f}, 180}, {{1, 1}, 45},        {{-1, -1}, -135},  {{0, 0}, 0},
-        {{-1e-5f, 0}, 0}, {{0, -1e-5f}, 0},      {{0, -2e-5f}, -90},
+        {{1, 0}, 0},      {{0, 3}, 90}, {{0, -1}, -90},   {{-2, 0}, 180},   {{-1, -0.0f}, 180}, {{1, 1}, 45},
+        {{-1, -1}, -135}, {{0, 0}, 0},  {{-1e-5f, 0}, 0}, {{0, -1e-5f}, 0}, {{0, -2e-5f}, -90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.velocity.x << ", " << c.velocity.y);
@@ -90,8 +91,9 @@ TEST(VectorUtilities, AnAngleGivesTheUnitVectorPointingThere) {
         float degrees;
         Vector2 direction;
     };
-    const Case cases[] = {{0, {1, 0}}, {90, {0, 1}}, {180, {-1, 0}}, {-90, {0, -1}}, {45, {0.70710678f, 0.70710678f}},
-                          {450, {0, 1}}};
+    const Case cases[] = {
+        {0, {1, 0}},  {90, {0, 1}}, {180, {-1, 0}}, {-90, {0, -1}}, {45, {0.70710678f, 0.70710678f}},
+        {450, {0, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.degrees);
         const Vector2 v = VectorUtilities::Vector2FromAngle(c.degrees);
@@ -108,10 +110,9 @@ TEST(LayerMaskUtilities, ALayerIsInTheMaskWhenItsBitIsSetAndTheMaskedValueIsPosi
         bool inMask;
     };
     const Case cases[] = {
-        {8, 1 << 8, true},     {8, 1 << 9, false},      {0, 1, true},          {30, -1, true},
-        {31, -1, false},       {31, INT32_MIN, false},  {32, 1, true},         {40, 1 << 8, true},
-        {-1, -1, false},       {-31, 1 << 1, true},     {-32, 1, true},        {-33, -1, false},
-        {5, 0, false},
+        {8, 1 << 8, true},      {8, 1 << 9, false}, {0, 1, true},       {30, -1, true},  {31, -1, false},
+        {31, INT32_MIN, false}, {32, 1, true},      {40, 1 << 8, true}, {-1, -1, false}, {-31, 1 << 1, true},
+        {-32, 1, true},         {-33, -1, false},   {5, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "layer " << c.layer << ", mask " << c.mask);
@@ -165,7 +166,8 @@ TEST_F(GameTimeReadout, WithoutATextOnItsOwnNodeItLogsAnErrorAndShowsNothing) {
     auto* readout = node->AddComponent<Test_GameTime>();
     readout->timeText = elsewhere;  // the widget on its own node is what it shows on
     engine.RunFrames(3, 0.1f);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"<color=red>GameLog:</color> timeText is not assigned."}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"<color=red>GameLog:</color> timeText is not assigned."}));
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
     EXPECT_FALSE(readout->timeText);
     EXPECT_EQ(elsewhere->text, "untouched");
@@ -174,10 +176,11 @@ TEST_F(GameTimeReadout, WithoutATextOnItsOwnNodeItLogsAnErrorAndShowsNothing) {
 TEST_F(GameTimeReadout, ContentSetsTheWidgetField) {
     engine.Resources().RegisterSource(
         "Templates/Readout",
-        Json{{"node",
-              {{"name", "Readout"},
-               {"id", "readout"},
-               {"components", {{{"type", "Text"}}, {{"type", "Test_GameTime"}, {"timeText", "#readout"}}}}}}});
+        Json{
+            {"node",
+             {{"name", "Readout"},
+              {"id", "readout"},
+              {"components", {{{"type", "Text"}}, {{"type", "Test_GameTime"}, {"timeText", "#readout"}}}}}}});
     SceneNode* copy = Instantiate(*Resources::Load<SceneNode>("Templates/Readout"));
     auto* readout = copy->GetComponent<Test_GameTime>();
     ASSERT_NE(readout, nullptr);

@@ -27,11 +27,13 @@ protected:
     }
     void Frame() { engine.Frame(0.02f); }
     void Press(std::initializer_list<KeyCode> keys) {
-        for (KeyCode key : keys) driver.PressKey(key);
+        for (KeyCode key : keys)
+            driver.PressKey(key);
         Frame();
     }
     void Release(std::initializer_list<KeyCode> keys) {
-        for (KeyCode key : keys) driver.ReleaseKey(key);
+        for (KeyCode key : keys)
+            driver.ReleaseKey(key);
         Frame();
     }
 };
@@ -43,9 +45,10 @@ TEST_F(ActionInputTest, TheWrapperTypesTheGamePlayMapOfThePlayerInputAsset) {
     EXPECT_EQ(input.GamePlay().Get().name(), "GamePlay");
     EXPECT_TRUE(input.GamePlay().enabled());  // enabled when the shared wrapper was made
     std::vector<std::string> names;
-    for (InputAction* action : input.actions()) names.push_back(action->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Movement", "Dash", "Grab", "Interact", "Jump", "PrimaryAttack",
-                                               "SecondaryAttack"}));
+    for (InputAction* action : input.actions())
+        names.push_back(action->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Movement", "Dash", "Grab", "Interact", "Jump",
+                                               "PrimaryAttack", "SecondaryAttack"}));
     EXPECT_EQ(input.GamePlay().Movement().type(), InputActionType::Value);
     EXPECT_EQ(input.GamePlay().Movement().expectedControlType(), "Vector2");
     EXPECT_TRUE(input.GamePlay().Movement().initialStateCheck());
@@ -63,8 +66,10 @@ TEST_F(ActionInputTest, TheWrapperTypesTheGamePlayMapOfThePlayerInputAsset) {
     EXPECT_EQ(bindings[1].groups, "Keyborad");
     // Every map, action and binding has its own identifier.
     std::set<std::string> ids{input.GamePlay().Get().id()};
-    for (InputAction* action : input.actions()) ids.insert(action->id());
-    for (const InputBinding& binding : bindings) ids.insert(binding.id);
+    for (InputAction* action : input.actions())
+        ids.insert(action->id());
+    for (const InputBinding& binding : bindings)
+        ids.insert(binding.id);
     EXPECT_EQ(ids.size(), 1u + 7u + 15u);
     EXPECT_FALSE(ids.count(""));
 
@@ -117,7 +122,8 @@ TEST_F(ActionInputTest, AConsumedJumpStaysConsumedUntilTheNextPress) {
     Press({KeyCode::Space});
     EXPECT_TRUE(handler->JumpInput());
     handler->UseJumpInput();
-    for (int i = 0; i < 5; ++i) Frame();  // still held
+    for (int i = 0; i < 5; ++i)
+        Frame();  // still held
     EXPECT_FALSE(handler->JumpInput());
     Release({KeyCode::Space});
     EXPECT_FALSE(handler->JumpInput());
@@ -179,7 +185,8 @@ TEST_F(ActionInputTest, ABufferedJumpOrDashExpiresAfterTheHoldTime) {
         EXPECT_TRUE(c.flag());
         c.check();
         EXPECT_TRUE(c.flag());  // 0.02 s old
-        for (int i = 0; i < 5; ++i) Frame();  // 0.12 s old
+        for (int i = 0; i < 5; ++i)
+            Frame();  // 0.12 s old
         c.check();
         EXPECT_FALSE(c.flag());
         Release({c.key});
@@ -295,14 +302,16 @@ TEST(PlayerInputExtTest, ADefinitionWithoutAnActionOrMapFailsWithTheLookupError)
 
 TEST(PlayerInputExtTest, AMissingSchemeThrowsAndIsNotCached) {
     Engine engine;
-    PlayerInputExt input(R"({"name": "PlayerInput", "maps": [{"name": "GamePlay", "actions": [{"name": "Movement"},
+    PlayerInputExt input(
+        R"({"name": "PlayerInput", "maps": [{"name": "GamePlay", "actions": [{"name": "Movement"},
         {"name": "Dash"}, {"name": "Grab"}, {"name": "Interact"}, {"name": "Jump"}, {"name": "PrimaryAttack"},
         {"name": "SecondaryAttack"}]}]})");
     try {
         input.KeyboradScheme();
         ADD_FAILURE() << "no error";
     } catch (const std::out_of_range& e) {
-        EXPECT_EQ(std::string(e.what()), "No control scheme named \"Keyborad\" in the input actions \"PlayerInput\"");
+        EXPECT_EQ(std::string(e.what()),
+                  "No control scheme named \"Keyborad\" in the input actions \"PlayerInput\"");
     }
     EXPECT_EQ(input.m_KeyboradSchemeIndex, -1);
 }
@@ -323,7 +332,8 @@ TEST(ActionInputRounding, AxesRoundHalvesToEven) {
         Vector2 stick;
         int32_t x, y;
     };
-    const Case cases[] = {{{0.5f, -0.5f}, 0, 0}, {{0.51f, -0.51f}, 1, -1}, {{0.3f, 0.49f}, 0, 0}, {{-0.9f, 0.6f}, -1, 1}};
+    const Case cases[] = {
+        {{0.5f, -0.5f}, 0, 0}, {{0.51f, -0.51f}, 1, -1}, {{0.3f, 0.49f}, 0, 0}, {{-0.9f, 0.6f}, -1, 1}};
     for (const Case& c : cases) {
         GamepadState state;
         state.leftStick = c.stick;

@@ -175,7 +175,8 @@ TEST_F(SlowBtnTest, ATouchWhileTheAdvertisementPlaysAsksNoSecondOne) {
     Down(kAt);
     Up();
     Frame();
-    EXPECT_EQ(log.Lines(LogLevel::Warning), std::vector<std::string>{"A rewarded advertisement is already playing"});
+    EXPECT_EQ(log.Lines(LogLevel::Warning),
+              std::vector<std::string>{"A rewarded advertisement is already playing"});
     WaitForTheAdvertisement();
     EXPECT_EQ(ads->rewardsCompleted(), 1);
     EXPECT_TRUE(button->canUse);

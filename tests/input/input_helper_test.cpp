@@ -33,9 +33,10 @@ TEST_F(InputHelperTest, RegisteringAndUnregisteringLogTheTableAndTheName) {
     helper.UnregistVirtualBtn("Run");
     helper.UnregistVirtualAxis("Horizontal");
     helper.UnregistVirtualBtn("Run");
-    EXPECT_EQ(log.Lines(LogLevel::Info), (Lines{"virtualAxisDict已经存在Horizontal", "virtualBtnDict已经存在Run",
-                                                 "virtualAxisDict移除Horizontal", "virtualBtnDict移除Run",
-                                                 "virtualAxisDict不存在Horizontal", "virtualBtnDict不存在Run"}));
+    EXPECT_EQ(log.Lines(LogLevel::Info),
+              (Lines{"virtualAxisDict已经存在Horizontal", "virtualBtnDict已经存在Run",
+                     "virtualAxisDict移除Horizontal", "virtualBtnDict移除Run",
+                     "virtualAxisDict不存在Horizontal", "virtualBtnDict不存在Run"}));
     EXPECT_FALSE(helper.ExitVirtualAxis("Horizontal"));
     EXPECT_FALSE(helper.ExitVirtualBtn("Run"));
 }
@@ -116,8 +117,10 @@ TEST_F(InputHelperTest, EveryGetOnAnUnknownNameRegistersItAndAnswersFromTheFresh
     EXPECT_FALSE(helper.GetVirtualBtnUp("e"));
     EXPECT_EQ(log.Lines(), (Lines{"virtualAxisDict不存在a", "virtualAxisDict不存在b", "virtualBtnDict不存在c",
                                   "virtualBtnDict不存在d", "virtualBtnDict不存在e"}));
-    for (const char* axis : {"a", "b"}) EXPECT_TRUE(helper.ExitVirtualAxis(axis));
-    for (const char* button : {"c", "d", "e"}) EXPECT_TRUE(helper.ExitVirtualBtn(button));
+    for (const char* axis : {"a", "b"})
+        EXPECT_TRUE(helper.ExitVirtualAxis(axis));
+    for (const char* button : {"c", "d", "e"})
+        EXPECT_TRUE(helper.ExitVirtualBtn(button));
 }
 
 TEST_F(InputHelperTest, AFreshButtonReadsDownAndUpOnlyInAFrameNumberedZero) {
@@ -156,7 +159,8 @@ TEST_F(InputHelperTest, APressReadsDownForItsFrameOnlyAndHeldUntilReleased) {
     engine.RunFrames(9, 0.016f);
     ASSERT_EQ(Time::frameCount(), 10);
     helper.SetVirtualBtnDown("Run");
-    for (int read = 0; read < 3; ++read) EXPECT_TRUE(helper.GetVirtualBtnDown("Run"));
+    for (int read = 0; read < 3; ++read)
+        EXPECT_TRUE(helper.GetVirtualBtnDown("Run"));
     EXPECT_TRUE(helper.GetVirtualBtn("Run"));
     EXPECT_FALSE(helper.GetVirtualBtnUp("Run"));
     NextFrame();  // frame 11

@@ -45,7 +45,8 @@ TEST_F(InputKeyBoardTest, RunFollowsLeftShiftOverFrames) {
     reader->onFrame = [&](testing::Probe&) {
         if (Time::frameCount() < 5) return;
         seen += std::to_string(Time::frameCount()) + (manager->GetBtnDown("Run") ? "D" : "-") +
-                (manager->GetVirtualBtn("Run") ? "H" : "-") + (manager->GetVirtualBtnUp("Run") ? "U" : "-") + " ";
+                (manager->GetVirtualBtn("Run") ? "H" : "-") + (manager->GetVirtualBtnUp("Run") ? "U" : "-") +
+                " ";
     };
     engine.RunFrames(4, 0.02f);
     driver.PressKey(KeyCode::LeftShift);  // applied in frame 5's input step
@@ -68,20 +69,22 @@ TEST_F(InputKeyBoardTest, TheAxesAreTheRawKeyAxes) {
         {{KeyCode::W}, 0, 1},
     };
     for (const Case& c : cases) {
-        for (KeyCode key : c.held) driver.PressKey(key);
+        for (KeyCode key : c.held)
+            driver.PressKey(key);
         Frame();
         Frame();  // raw values are unsmoothed: the first frame already has them; a second changes nothing
         EXPECT_EQ(manager->GetVirtualAxisValue("Horizontal"), c.horizontal);
         EXPECT_EQ(manager->GetVirtualAxisValue("Vertical"), c.vertical);
-        for (KeyCode key : c.held) driver.ReleaseKey(key);
+        for (KeyCode key : c.held)
+            driver.ReleaseKey(key);
         Frame();
     }
 }
 
 TEST_F(InputKeyBoardTest, ShuttingDownRemovesAllThreeNamesAndALaterReadRegistersRunAgain) {
     manager->InputBase()->OnShotDown();
-    EXPECT_EQ(log.Lines(),
-              (Lines{"virtualAxisDict移除Horizontal", "virtualAxisDict移除Vertical", "virtualBtnDict移除Run"}));
+    EXPECT_EQ(log.Lines(), (Lines{"virtualAxisDict移除Horizontal", "virtualAxisDict移除Vertical",
+                                  "virtualBtnDict移除Run"}));
     log.Clear();
     EXPECT_FALSE(manager->GetVirtualBtn("Run"));
     EXPECT_EQ(log.Lines(), Lines{"virtualBtnDict不存在Run"});

@@ -138,7 +138,8 @@ TEST_F(InputManagerTest, AJoystickHidesItselfUnlessTheDeviceIsExactlyTheScreenDe
     };
     const Case cases[] = {
         {"gamepad placeholder", [] { return std::unique_ptr<InputBase>(new InputXBox); }},
-        {"class derived from the screen device", [] { return std::unique_ptr<InputBase>(new ScreenSubclass); }},
+        {"class derived from the screen device",
+         [] { return std::unique_ptr<InputBase>(new ScreenSubclass); }},
         {"no device", [] { return std::unique_ptr<InputBase>(); }},
     };
     for (const Case& c : cases) {

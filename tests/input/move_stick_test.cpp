@@ -46,7 +46,7 @@ TEST_F(MoveStickTest, StartFindsItsPartsAndMeasuresTheFullRingWidth) {
     Build(StickMode::Fixed);
     EXPECT_EQ(stick->baseRect.get(), base);
     EXPECT_EQ(stick->canvas.get(), canvas);
-    EXPECT_FALSE(stick->uiCamera);  // an overlay canvas has none
+    EXPECT_FALSE(stick->uiCamera);     // an overlay canvas has none
     EXPECT_EQ(stick->maxRadius, 150);  // 200 - 100 * 0.5
     EXPECT_EQ(stick->startPosition, ring->AnchoredPosition());
     EXPECT_EQ(ring->Pivot(), Vector2(0.5f, 0.5f));
@@ -64,11 +64,11 @@ TEST_F(MoveStickTest, TheValueIsZeroInTheDeadZoneProportionalInsideAndUnitOutsid
         Vector2 knob;  // screen position
     };
     const Step steps[] = {
-        {{300, 300}, {0, 0}, kCentre},                  // the press, at the centre
-        {{315, 300}, {0, 0}, kCentre},                  // exactly deadZone * maxRadius reads zero
-        {{316, 300}, {16.0f / 150, 0}, {316, 300}},     // just outside follows the finger
-        {{300, 450}, {0, 1}, {300, 450}},               // exactly maxRadius is still inside
-        {{600, 300}, {1, 0}, {450, 300}},               // 300 out: the knob stops at maxRadius
+        {{300, 300}, {0, 0}, kCentre},               // the press, at the centre
+        {{315, 300}, {0, 0}, kCentre},               // exactly deadZone * maxRadius reads zero
+        {{316, 300}, {16.0f / 150, 0}, {316, 300}},  // just outside follows the finger
+        {{300, 450}, {0, 1}, {300, 450}},            // exactly maxRadius is still inside
+        {{600, 300}, {1, 0}, {450, 300}},            // 300 out: the knob stops at maxRadius
     };
     Down(steps[0].pointer);
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -80,8 +80,9 @@ TEST_F(MoveStickTest, TheValueIsZeroInTheDeadZoneProportionalInsideAndUnitOutsid
         EXPECT_TRUE(Near(ScreenPos(*ring), kCentre));  // a fixed ring never moves
     }
     EXPECT_TRUE(Near(MoveStick::inputNormal, {1, 0}));
-    EXPECT_EQ(log.Lines(), (Lines{"inputNormal: (0.00, 0.00)", "inputNormal: (0.00, 0.00)", "inputNormal: (1.00, 0.00)",
-                                  "inputNormal: (0.00, 1.00)", "inputNormal: (1.00, 0.00)"}));
+    EXPECT_EQ(log.Lines(),
+              (Lines{"inputNormal: (0.00, 0.00)", "inputNormal: (0.00, 0.00)", "inputNormal: (1.00, 0.00)",
+                     "inputNormal: (0.00, 1.00)", "inputNormal: (1.00, 0.00)"}));
 }
 
 TEST_F(MoveStickTest, ReleaseAlwaysPublishesZeroOnceAndPutsTheKnobHome) {

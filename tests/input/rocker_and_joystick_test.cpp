@@ -55,9 +55,16 @@ TEST_F(RockerTest, TheKnobFollowsTheFingerUpToTheSlackThenSnapsToTheRadius) {
         {"120 right: inside the slack", {120, 0}, {1.2f, 0}, {1, 0}, {120, 0}},
         {"131 right: beyond it", {131, 0}, {1, 0}, {1, 0}, {100, 0}},
         {"straight up", {0, 80}, {0, 0.8f}, {0, 1}, {0, 80}},
-        {"3 degrees above right", {90 * std::cos(rad3), 90 * std::sin(rad3)}, {0.9f * std::cos(rad3), 0.9f * std::sin(rad3)},
-         {1, 0}, {90 * std::cos(rad3), 90 * std::sin(rad3)}},
-        {"down left far out", {-300, -300}, {-0.70710677f, -0.70710677f}, {-1, -1}, {-70.710677f, -70.710677f}},
+        {"3 degrees above right",
+         {90 * std::cos(rad3), 90 * std::sin(rad3)},
+         {0.9f * std::cos(rad3), 0.9f * std::sin(rad3)},
+         {1, 0},
+         {90 * std::cos(rad3), 90 * std::sin(rad3)}},
+        {"down left far out",
+         {-300, -300},
+         {-0.70710677f, -0.70710677f},
+         {-1, -1},
+         {-70.710677f, -70.710677f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,13 +147,14 @@ TEST_F(JoyStickTest, TheValueIsMeasuredInRingRadiiAtAnyScaleFactor) {
         Vector2 input;
     };
     const Case cases[] = {
-        {1, {0.5f, 0}, {0.5f, 0}},          // inside
-        {2, {0.5f, 0}, {0.5f, 0}},          // the same in radii on a larger canvas
-        {1, {0.05f, 0.05f}, {0, 0}},        // in the dead zone
-        {1, {0, -3}, {0, -1}},              // beyond the ring: the unit vector
+        {1, {0.5f, 0}, {0.5f, 0}},    // inside
+        {2, {0.5f, 0}, {0.5f, 0}},    // the same in radii on a larger canvas
+        {1, {0.05f, 0.05f}, {0, 0}},  // in the dead zone
+        {1, {0, -3}, {0, -1}},        // beyond the ring: the unit vector
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.scaleFactor << " " << c.offsetInRadii.x << "," << c.offsetInRadii.y);
+        SCOPED_TRACE(::testing::Message()
+                     << c.scaleFactor << " " << c.offsetInRadii.x << "," << c.offsetInRadii.y);
         Build(JoystickType::Fixed, c.scaleFactor);
         float radiusPixels = 100 * c.scaleFactor;
         Down(kCentre);

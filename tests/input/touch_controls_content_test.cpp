@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "input/jump_btn.h"
+#include "input/attack_btn.h"
 #include "input/interact_btn.h"
+#include "input/jump_btn.h"
 #include "input/look_delta.h"
+#include "input/matey_jump_btn.h"
 #include "input/move_stick.h"
 #include "input/slow_btn.h"
-#include "input/attack_btn.h"
 #include "input/ti_btn.h"
-#include "input/matey_jump_btn.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_driver.h"

@@ -132,7 +132,8 @@ TEST_F(DualTouchTest, TheWheelSetsTheDistanceWithinOneAndTen) {
         Frame();
         EXPECT_FLOAT_EQ(controller->currentCameraDistance, s.distance);
         // Every frame the camera sits behind the pivot at that distance.
-        EXPECT_TRUE(Near(Vector2(camera->Node().Position().y, camera->Node().Position().z), {1.5f, -s.distance}));
+        EXPECT_TRUE(
+            Near(Vector2(camera->Node().Position().y, camera->Node().Position().z), {1.5f, -s.distance}));
     }
 }
 
@@ -144,7 +145,7 @@ TEST_F(DualTouchTest, AFingerStartingOnTheRightHalfTurnsThePivot) {
     Move({910, 300});
     Frame();
     EXPECT_NEAR(Yaw(), 2, 1e-3f);  // 10 px * 0.2 degrees
-    Move({910, 320});  // up 20 px: pitch -4
+    Move({910, 320});              // up 20 px: pitch -4
     Frame();
     EXPECT_NEAR(Pitch(), -4, 1e-3f);
     EXPECT_NEAR(Yaw(), 2, 1e-3f);
@@ -222,8 +223,8 @@ TEST(DualTouchSetup, WithoutAPlayerPivotItWarnsAndDoesNothing) {
     engine.Module<InputDriver>().ScrollMouse({0, 1});
     engine.Frame(0.02f);
     EXPECT_EQ(log.Lines(LogLevel::Warning),
-              std::vector<std::string>{
-                  "DualTouchController: needs a main camera and a node tagged \"Player\" with a child \"CameraPivot\""});
+              std::vector<std::string>{"DualTouchController: needs a main camera and a node tagged "
+                                       "\"Player\" with a child \"CameraPivot\""});
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ template <typename C, typename Remember>
 void RememberSourceFile(TypeBuilder<C>& t, Remember remember) {
     for (FieldInfo& field : t.Info().fields) {
         auto inner = std::move(field.read);
-        field.read = [inner = std::move(inner), remember](FieldTarget self, const Json& value, LoadContext& c) {
+        field.read = [inner = std::move(inner), remember](FieldTarget self, const Json& value,
+                                                          LoadContext& c) {
             if (auto* asset = dynamic_cast<C*>(self.object)) remember(*asset, c.File());
             inner(self, value, c);
         };

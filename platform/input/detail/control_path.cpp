@@ -171,9 +171,15 @@ std::string ResolveControlPath(std::string_view path, ResolvedControl& out) {
             }
             break;
         }
-        case InputDeviceKind::Mouse: found = FindNamed(kMouseControls, control, out, device); break;
-        case InputDeviceKind::Gamepad: found = FindNamed(kGamepadControls, control, out, device); break;
-        case InputDeviceKind::Touchscreen: found = FindNamed(kTouchControls, control, out, device); break;
+        case InputDeviceKind::Mouse:
+            found = FindNamed(kMouseControls, control, out, device);
+            break;
+        case InputDeviceKind::Gamepad:
+            found = FindNamed(kGamepadControls, control, out, device);
+            break;
+        case InputDeviceKind::Touchscreen:
+            found = FindNamed(kTouchControls, control, out, device);
+            break;
     }
     if (!found) return fmt::format("unknown control \"{}\" in the control path \"{}\"", control, path);
     return {};
@@ -191,20 +197,29 @@ Vector2 ReadControl(const InputDriver& driver, const ControlRef& control) {
         case InputDeviceKind::Mouse: {
             const Mouse& m = driver.mouse();
             switch (control.control) {
-                case kMousePosition: return m.position().ReadValue();
-                case kMouseDelta: return m.delta().ReadValue();
-                case kMouseScroll: return m.scroll().ReadValue();
-                default: return {m.button(control.control).ReadValue(), 0};
+                case kMousePosition:
+                    return m.position().ReadValue();
+                case kMouseDelta:
+                    return m.delta().ReadValue();
+                case kMouseScroll:
+                    return m.scroll().ReadValue();
+                default:
+                    return {m.button(control.control).ReadValue(), 0};
             }
         }
         case InputDeviceKind::Gamepad: {
             const Gamepad& g = driver.gamepad();
             switch (control.control) {
-                case kPadLeftTrigger: return {g.leftTrigger().ReadValue(), 0};
-                case kPadRightTrigger: return {g.rightTrigger().ReadValue(), 0};
-                case kPadLeftStick: return g.leftStick().ReadValue();
-                case kPadRightStick: return g.rightStick().ReadValue();
-                case kPadDpad: return g.dpad().ReadValue();
+                case kPadLeftTrigger:
+                    return {g.leftTrigger().ReadValue(), 0};
+                case kPadRightTrigger:
+                    return {g.rightTrigger().ReadValue(), 0};
+                case kPadLeftStick:
+                    return g.leftStick().ReadValue();
+                case kPadRightStick:
+                    return g.rightStick().ReadValue();
+                case kPadDpad:
+                    return g.dpad().ReadValue();
                 default:
                     if (control.control >= 0 && control.control < kGamepadButtonCount)
                         return {g.button(static_cast<GamepadButton>(control.control)).ReadValue(), 0};
@@ -215,10 +230,14 @@ Vector2 ReadControl(const InputDriver& driver, const ControlRef& control) {
             const Touch* primary = driver.touchscreen().primaryTouch();
             if (!primary) return {0, 0};
             switch (control.control) {
-                case kTouchPress: return {1, 0};
-                case kTouchPosition: return primary->position;
-                case kTouchDelta: return primary->deltaPosition;
-                default: return {0, 0};
+                case kTouchPress:
+                    return {1, 0};
+                case kTouchPosition:
+                    return primary->position;
+                case kTouchDelta:
+                    return primary->deltaPosition;
+                default:
+                    return {0, 0};
             }
         }
     }

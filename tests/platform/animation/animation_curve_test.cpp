@@ -15,18 +15,21 @@ struct CurvePoint {
 };
 
 void ExpectPoints(const AnimationCurve& curve, std::initializer_list<CurvePoint> points) {
-    for (const CurvePoint& p : points) EXPECT_NEAR(curve.Evaluate(p.t), p.expected, 1e-5f) << "at t = " << p.t;
+    for (const CurvePoint& p : points)
+        EXPECT_NEAR(curve.Evaluate(p.t), p.expected, 1e-5f) << "at t = " << p.t;
 }
 
 TEST(AnimationCurve, ALinearCurveIsAStraightLineAndClampsPastItsEnds) {
     // The width curve of an aiming line: (0, 0.05) to (1, 0.01).
-    ExpectPoints(AnimationCurve::Linear(0, 0.05f, 1, 0.01f),
-                 {{-1, 0.05f}, {0, 0.05f}, {0.25f, 0.04f}, {0.5f, 0.03f}, {1, 0.01f}, {1.5f, 0.01f}, {100, 0.01f}});
+    ExpectPoints(
+        AnimationCurve::Linear(0, 0.05f, 1, 0.01f),
+        {{-1, 0.05f}, {0, 0.05f}, {0.25f, 0.04f}, {0.5f, 0.03f}, {1, 0.01f}, {1.5f, 0.01f}, {100, 0.01f}});
 }
 
 TEST(AnimationCurve, SmoothKeysAreFlatAtTheEndsAndFollowTheirNeighboursBetween) {
     AnimationCurve hill{{0, 0}, {0.5f, 1}, {1, 0}};
-    // The middle key's tangent is the slope between its neighbours (0 here), the ends are flat: a symmetric hill.
+    // The middle key's tangent is the slope between its neighbours (0 here), the ends are flat: a symmetric
+    // hill.
     ExpectPoints(hill, {{0, 0}, {0.25f, 0.5f}, {0.5f, 1}, {0.75f, 0.5f}, {1, 0}});
     AnimationCurve ramp{{0, 0}, {1, 1}, {2, 2}};
     // The middle key of a straight run keeps its slope: the curve passes it without a bend.
@@ -70,7 +73,8 @@ TEST(AnimationCurve, ATimeWithoutAPlaceOnTheCurveGivesNaN) {
     for (const Case& c : cases) {
         AnimationCurve curve{{0, 1}, {0.5f, 2}, {1, 3}};
         curve.preWrapMode = curve.postWrapMode = c.mode;
-        EXPECT_TRUE(std::isnan(curve.Evaluate(c.t))) << "t = " << c.t << ", mode " << static_cast<int>(c.mode);
+        EXPECT_TRUE(std::isnan(curve.Evaluate(c.t)))
+            << "t = " << c.t << ", mode " << static_cast<int>(c.mode);
     }
     // Clamping still gives infinite times the end values.
     ExpectPoints(AnimationCurve{{0, 1}, {1, 3}}, {{inf, 3}, {-inf, 1}});

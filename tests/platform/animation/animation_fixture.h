@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/animation/animator.h"
-#include "platform/core/enum_traits.h"
 #include "platform/content/resources.h"
+#include "platform/core/enum_traits.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"

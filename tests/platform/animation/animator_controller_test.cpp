@@ -15,7 +15,9 @@
 namespace tumble {
 namespace {
 
-Json Idle() { return {{"name", "Idle"}, {"loop", true}}; }
+Json Idle() {
+    return {{"name", "Idle"}, {"loop", true}};
+}
 
 struct BadController {
     const char* what;
@@ -47,56 +49,75 @@ TEST_P(AnimatorControllerLoading, BadContentNamesTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorControllerLoading,
     ::testing::Values(
-        BadController{"TransitionToAnUnknownState",
-                      {{"states", {{{"name", "Idle"}, {"transitions", {{{"to", "Atack"}, {"hasExitTime", true}}}}}}}},
-                      "Anim/Bad.json: at /states/0/transitions/0/to: no state is named 'Atack'"},
-        BadController{"ConditionOnAnUnknownParameter",
-                      {{"states",
-                        {Idle(), {{"name", "Run"}, {"transitions", {{{"to", "Idle"}, {"conditions", {{{"parameter", "Go"}}}}}}}}}}},
-                      "Anim/Bad.json: at /states/1/transitions/0/conditions/0/parameter: no parameter is named 'Go'"},
+        BadController{
+            "TransitionToAnUnknownState",
+            {{"states", {{{"name", "Idle"}, {"transitions", {{{"to", "Atack"}, {"hasExitTime", true}}}}}}}},
+            "Anim/Bad.json: at /states/0/transitions/0/to: no state is named 'Atack'"},
+        BadController{
+            "ConditionOnAnUnknownParameter",
+            {{"states",
+              {Idle(),
+               {{"name", "Run"},
+                {"transitions", {{{"to", "Idle"}, {"conditions", {{{"parameter", "Go"}}}}}}}}}}},
+            "Anim/Bad.json: at /states/1/transitions/0/conditions/0/parameter: no parameter is named 'Go'"},
         BadController{"TriggerComparedWithANumber",
                       {{"parameters", {{{"name", "Parry"}, {"kind", "Trigger"}}}},
-                       {"anyStateTransitions", {{{"to", "Idle"}, {"conditions", {{{"parameter", "Parry"}, {"mode", "Greater"}}}}}}},
-                       {"states", {Idle()}}},
-                      "Anim/Bad.json: at /anyStateTransitions/0/conditions/0/mode: the Trigger parameter 'Parry' cannot be "
-                      "tested with Greater"},
-        BadController{"IntTestedAsABool",
-                      {{"parameters", {{{"name", "Counter"}, {"kind", "Int"}}}},
-                       {"anyStateTransitions", {{{"to", "Idle"}, {"conditions", {{{"parameter", "Counter"}}}}}}},
-                       {"states", {Idle()}}},
-                      "Anim/Bad.json: at /anyStateTransitions/0/conditions/0/mode: the Int parameter 'Counter' cannot be "
-                      "tested with True"},
-        BadController{"IntComparedWithAFraction",
-                      {{"parameters", {{{"name", "Counter"}, {"kind", "Int"}}}},
                        {"anyStateTransitions",
-                        {{{"to", "Idle"}, {"conditions", {{{"parameter", "Counter"}, {"mode", "Equals"}, {"threshold", 1.5}}}}}}},
+                        {{{"to", "Idle"}, {"conditions", {{{"parameter", "Parry"}, {"mode", "Greater"}}}}}}},
                        {"states", {Idle()}}},
-                      "Anim/Bad.json: at /anyStateTransitions/0/conditions/0/threshold: the Int parameter 'Counter' is "
-                      "compared with a whole number"},
-        BadController{"TransitionWithoutConditionOrExitTime",
-                      {{"states", {{{"name", "Idle"}, {"transitions", {{{"to", "Idle"}}}}}}}},
-                      "Anim/Bad.json: at /states/0/transitions/0: a transition needs a condition or an exit time"},
-        BadController{"StateDeclaredTwice", {{"states", {Idle(), Idle()}}},
+                      "Anim/Bad.json: at /anyStateTransitions/0/conditions/0/mode: the Trigger parameter "
+                      "'Parry' cannot be "
+                      "tested with Greater"},
+        BadController{
+            "IntTestedAsABool",
+            {{"parameters", {{{"name", "Counter"}, {"kind", "Int"}}}},
+             {"anyStateTransitions", {{{"to", "Idle"}, {"conditions", {{{"parameter", "Counter"}}}}}}},
+             {"states", {Idle()}}},
+            "Anim/Bad.json: at /anyStateTransitions/0/conditions/0/mode: the Int parameter 'Counter' cannot "
+            "be "
+            "tested with True"},
+        BadController{
+            "IntComparedWithAFraction",
+            {{"parameters", {{{"name", "Counter"}, {"kind", "Int"}}}},
+             {"anyStateTransitions",
+              {{{"to", "Idle"},
+                {"conditions", {{{"parameter", "Counter"}, {"mode", "Equals"}, {"threshold", 1.5}}}}}}},
+             {"states", {Idle()}}},
+            "Anim/Bad.json: at /anyStateTransitions/0/conditions/0/threshold: the Int parameter 'Counter' is "
+            "compared with a whole number"},
+        BadController{
+            "TransitionWithoutConditionOrExitTime",
+            {{"states", {{{"name", "Idle"}, {"transitions", {{{"to", "Idle"}}}}}}}},
+            "Anim/Bad.json: at /states/0/transitions/0: a transition needs a condition or an exit time"},
+        BadController{"StateDeclaredTwice",
+                      {{"states", {Idle(), Idle()}}},
                       "Anim/Bad.json: at /states/1/name: the state 'Idle' is declared twice"},
         BadController{"ParameterDeclaredTwice",
                       {{"parameters", {{{"name", "A"}, {"kind", "Bool"}}, {{"name", "A"}, {"kind", "Int"}}}}},
                       "Anim/Bad.json: at /parameters/1/name: the parameter 'A' is declared twice"},
         BadController{"DefaultOfTheWrongKind",
                       {{"parameters", {{{"name", "Active"}, {"kind", "Bool"}, {"default", 3}}}}},
-                      "Anim/Bad.json: at /parameters/0/default: the default of the Bool parameter 'Active' must be true "
+                      "Anim/Bad.json: at /parameters/0/default: the default of the Bool parameter 'Active' "
+                      "must be true "
                       "or false"},
-        BadController{"NextStateUnknown", {{"states", {{{"name", "Hide"}, {"length", 0.2}, {"next", "Empt"}}}}},
+        BadController{"NextStateUnknown",
+                      {{"states", {{{"name", "Hide"}, {"length", 0.2}, {"next", "Empt"}}}}},
                       "Anim/Bad.json: at /states/0/next: no state is named 'Empt'"},
-        BadController{"LoopingStateWithANext", {{"states", {{{"name", "Spin"}, {"loop", true}, {"next", "Spin"}}}}},
-                      "Anim/Bad.json: at /states/0/next: a looping state never ends, so it cannot have a next state"},
-        BadController{"NegativeSpeed", {{"states", {{{"name", "Spin"}, {"speed", -1}}}}},
+        BadController{
+            "LoopingStateWithANext",
+            {{"states", {{{"name", "Spin"}, {"loop", true}, {"next", "Spin"}}}}},
+            "Anim/Bad.json: at /states/0/next: a looping state never ends, so it cannot have a next state"},
+        BadController{"NegativeSpeed",
+                      {{"states", {{{"name", "Spin"}, {"speed", -1}}}}},
                       "Anim/Bad.json: at /states/0/speed: a state's speed is 0 or more"},
-        BadController{"UnknownDefaultState", {{"defaultState", "Idel"}, {"states", {Idle()}}},
+        BadController{"UnknownDefaultState",
+                      {{"defaultState", "Idel"}, {"states", {Idle()}}},
                       "Anim/Bad.json: at /defaultState: no state is named 'Idel'"},
         BadController{"UnknownBehaviourClass",
                       {{"states", {{{"name", "Idle"}, {"behaviours", {{{"type", "NoSuchBehaviour"}}}}}}}},
                       "Anim/Bad.json: at /states/0/behaviours/0/type: unknown class 'NoSuchBehaviour'"},
-        BadController{"MissingClip", {{"states", {{{"name", "Idle"}, {"clip", {{"asset", "Clips/Nowhere"}}}}}}},
+        BadController{"MissingClip",
+                      {{"states", {{{"name", "Idle"}, {"clip", {{"asset", "Clips/Nowhere"}}}}}}},
                       "Anim/Bad.json: at /states/0/clip: no resource at 'Clips/Nowhere'"}),
     [](const ::testing::TestParamInfo<BadController>& info) { return std::string(info.param.what); });
 
@@ -125,9 +146,13 @@ TEST(AnimatorControllerFile, ErrorsNameTheFileOnDisk) {
 TEST(AnimatorControllerLookups, StatesAndParametersAreFoundByNameAndHash) {
     Engine engine;
     engine.Resources().RegisterSource(
-        "Anim/Door", {{"type", "AnimatorController"},
-                      {"parameters", {{{"name", "Open"}, {"kind", "Bool"}, {"default", true}}, {{"name", "N"}, {"kind", "Int"}, {"default", -2}}}},
-                      {"states", {{{"name", "Shut"}, {"loop", true}}, {{"name", "Opening"}, {"length", 0.5}, {"next", "Shut"}}}}});
+        "Anim/Door",
+        {{"type", "AnimatorController"},
+         {"parameters",
+          {{{"name", "Open"}, {"kind", "Bool"}, {"default", true}},
+           {{"name", "N"}, {"kind", "Int"}, {"default", -2}}}},
+         {"states",
+          {{{"name", "Shut"}, {"loop", true}}, {{"name", "Opening"}, {"length", 0.5}, {"next", "Shut"}}}}});
     auto* c = Resources::Load<AnimatorController>("Anim/Door");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->StateIndex("Opening"), 1);
@@ -151,8 +176,10 @@ TEST(AnimatorControllerWriting, AStateWritesItsBehavioursWithTheirClassAndFields
     Engine engine;
     engine.Resources().RegisterSource(
         "Anim/Written", {{"type", "AnimatorController"},
-                         {"states", {{{"name", "Open"}, {"loop", true},
-                                      {"behaviours", {{{"type", "AnimTestRecorder"}, {"label", "door"}}}}}}}});
+                         {"states",
+                          {{{"name", "Open"},
+                            {"loop", true},
+                            {"behaviours", {{{"type", "AnimTestRecorder"}, {"label", "door"}}}}}}}});
     auto* c = Resources::Load<AnimatorController>("Anim/Written");
     ASSERT_NE(c, nullptr);
     Json written = Json::parse(JsonUtility::ToJson(c->states[0]));

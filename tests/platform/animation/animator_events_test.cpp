@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animation_fixture.h"
 #include "platform/core/registration.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/animation/animation_fixture.h"
 
 namespace tumble::testing {
 
@@ -27,10 +27,11 @@ TUMBLE_REGISTER(AnimTestReceiver) {
         .Method("Jump", &AnimTestReceiver::Jump)
         .Method("Vanish", &AnimTestReceiver::Vanish);
 }
-TUMBLE_REGISTER(AnimTestThrower) { t.Base<Component>().Method("Ping", &AnimTestThrower::Ping); }
+TUMBLE_REGISTER(AnimTestThrower) {
+    t.Base<Component>().Method("Ping", &AnimTestThrower::Ping);
+}
 
 namespace {
-
 
 Json Event(double time, const char* method, Json argument = nullptr) {
     Json e = {{"time", time}, {"method", method}};
@@ -42,7 +43,8 @@ class AnimatorEvents : public AnimationFixture {
 protected:
     void PlayOnce(Json events, bool loop = false, double length = 0.5) {
         Clip("Clips/Swing", {{"length", length}, {"events", std::move(events)}});
-        Use("Anim/Swing", {{"states", {{{"name", "Swing"}, {"clip", {{"asset", "Clips/Swing"}}}, {"loop", loop}}}}});
+        Use("Anim/Swing",
+            {{"states", {{{"name", "Swing"}, {"clip", {{"asset", "Clips/Swing"}}}, {"loop", loop}}}}});
     }
 };
 
@@ -54,15 +56,16 @@ TEST_F(AnimatorEvents, EventsCallMethodsByNameOnEveryComponentOfTheNodeWithTheir
     SceneNode* child = SceneNode::Create("Child", node);
     child->AddComponent<AnimTestReceiver>()->label = "child";  // only the animator's own node is reached
     PlayOnce({Event(0, "Ping"), Event(0.125, "Phase", "Action"), Event(0.125, "Phase", 2),
-                     Event(0.25, "Count", 3), Event(0.375, "Speed", 1.5), Event(0.5, "Say", "你好"),
-                     Event(0.5, "Count")});
+              Event(0.25, "Count", 3), Event(0.375, "Speed", 1.5), Event(0.5, "Say", "你好"),
+              Event(0.5, "Count")});
     Frames(1, 0.125f);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Ping", "off.Ping", "a.Phase Action", "off.Phase Action",
                                                  "a.Phase Recovery", "off.Phase Recovery"}));
     Calls().clear();
     Frames(3, 0.125f);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Count 3", "off.Count 3", "a.Speed 1.500000", "off.Speed 1.500000",
-                                                 "a.Say 你好", "off.Say 你好", "a.Count 0", "off.Count 0"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"a.Count 3", "off.Count 3", "a.Speed 1.500000", "off.Speed 1.500000",
+                                        "a.Say 你好", "off.Say 你好", "a.Count 0", "off.Count 0"}));
     Calls().clear();
     Frames(3, 0.125f);  // a state that does not loop fires nothing after its end
     EXPECT_TRUE(Calls().empty());
@@ -79,7 +82,8 @@ TEST_F(AnimatorEvents, EventsFireInTimeOrderOncePerPassOfALoop) {
         perFrame.push_back(Calls());
     }
     using V = std::vector<std::string>;
-    EXPECT_EQ(perFrame, (std::vector<V>{{"r.Count 1"}, {}, {"r.Count 2"}, {}, {"r.Count 1"}, {}, {"r.Count 2"}, {}}));
+    EXPECT_EQ(perFrame,
+              (std::vector<V>{{"r.Count 1"}, {}, {"r.Count 2"}, {}, {"r.Count 1"}, {}, {"r.Count 2"}, {}}));
     Calls().clear();
     Time::SetTimeScale(4);
     Frames(1, 0.25f);  // a long frame covers two passes: each event twice, in order
@@ -91,8 +95,9 @@ TEST_F(AnimatorEvents, AnEventThatPlaysAnotherStateEndsTheUpdate) {
     node->AddComponent<AnimTestReceiver>()->label = "b";
     Clip("Clips/Hop", {{"length", 0.5}, {"events", {Event(0, "Jump", "Land"), Event(0, "Ping")}}});
     Clip("Clips/Land", {{"length", 0.5}, {"events", {Event(0, "Count", 1)}}});
-    Use("Anim/Hop", {{"states", {{{"name", "Hop"}, {"clip", {{"asset", "Clips/Hop"}}}},
-                                 {{"name", "Land"}, {"clip", {{"asset", "Clips/Land"}}}}}}});
+    Use("Anim/Hop", {{"states",
+                      {{{"name", "Hop"}, {"clip", {{"asset", "Clips/Hop"}}}},
+                       {{"name", "Land"}, {"clip", {{"asset", "Clips/Land"}}}}}}});
     Frames(1, 0.125f);
     // The event that changed the state still reaches all its receivers; the clip's later events are skipped.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Jump Land", "b.Jump Land"}));
@@ -130,10 +135,11 @@ TEST_F(AnimatorEvents, AnArgumentTheMethodCannotTakeIsAnErrorAndTheOthersStillRu
     EXPECT_EQ(errors[0],
               "Hero (Animator): the animation event 'Count' of the clip 'Swing' has an argument that Hero "
               "(AnimTestReceiver) cannot take (int): expected an integer, found a string");
-    EXPECT_EQ(errors[1].rfind("Hero (Animator): the animation event 'Phase' of the clip 'Swing' has an argument "
-                              "that Hero (AnimTestReceiver) cannot take (AnimTestPhase): ",
-                              0),
-              0u)
+    EXPECT_EQ(
+        errors[1].rfind("Hero (Animator): the animation event 'Phase' of the clip 'Swing' has an argument "
+                        "that Hero (AnimTestReceiver) cannot take (AnimTestPhase): ",
+                        0),
+        0u)
         << errors[1];
     EXPECT_EQ(Calls(), (std::vector<std::string>{"r.Ping"}));
 }
@@ -143,8 +149,9 @@ TEST_F(AnimatorEvents, AFailingReceiverIsLoggedAndTheNextReceiverStillGetsTheCal
     node->AddComponent<AnimTestReceiver>();
     PlayOnce({Event(0, "Ping")});
     Frames(1);
-    EXPECT_EQ(log.Lines(LogLevel::Error),
-              (std::vector<std::string>{"The animation event 'Ping' of Hero (AnimTestThrower) failed: boom"}));
+    EXPECT_EQ(
+        log.Lines(LogLevel::Error),
+        (std::vector<std::string>{"The animation event 'Ping' of Hero (AnimTestThrower) failed: boom"}));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"r.Ping"}));
 }
 
@@ -161,7 +168,8 @@ TEST_F(AnimatorEvents, AClipEventsAreCheckedWhenTheClipLoads) {
          "Clips/Bad.json: at /events/1/method: an event needs a method name"},
         {{{"length", 0.2}, {"spriteKeys", {{{"time", 0.3}}}}},
          "Clips/Bad.json: at /spriteKeys/0/time: the time 0.3 lies past the clip's end (0.2 s)"},
-        {{{"events", {{{"time", 0}, {"method", "Ping"}, {"when", 1}}}}}, nullptr},  // unknown member: loader's own text
+        {{{"events", {{{"time", 0}, {"method", "Ping"}, {"when", 1}}}}},
+         nullptr},  // unknown member: loader's own text
     };
     for (const Case& c : cases) {
         Json clip = c.clip;
@@ -246,12 +254,16 @@ TEST_F(AnimatorSpriteKeys, ClearingTheSpriteAndUnregisteringInOneFrameDeliversNo
 }
 
 TEST_F(AnimatorSpriteKeys, AKeyForAPathWithoutASpriteRendererIsWarnedOnce) {
-    Clip("Clips/Lost", {{"length", 0.5}, {"spriteKeys", {{{"time", 0}, {"path", "Weapon"}, {"sprite", {{"asset", "Sprites/1"}}}}}}});
-    Use("Anim/Lost", {{"states", {{{"name", "Attack"}, {"clip", {{"asset", "Clips/Lost"}}}, {"loop", true}}}}});
+    Clip("Clips/Lost",
+         {{"length", 0.5},
+          {"spriteKeys", {{{"time", 0}, {"path", "Weapon"}, {"sprite", {{"asset", "Sprites/1"}}}}}}});
+    Use("Anim/Lost",
+        {{"states", {{{"name", "Attack"}, {"clip", {{"asset", "Clips/Lost"}}}, {"loop", true}}}}});
     Frames(6, 0.125f);
-    EXPECT_EQ(log.Lines(LogLevel::Warning),
-              (std::vector<std::string>{
-                  "Hero (Animator): the clip 'Lost' sets the sprite at 'Weapon', which has no SpriteRenderer"}));
+    EXPECT_EQ(
+        log.Lines(LogLevel::Warning),
+        (std::vector<std::string>{
+            "Hero (Animator): the clip 'Lost' sets the sprite at 'Weapon', which has no SpriteRenderer"}));
 }
 
 }  // namespace

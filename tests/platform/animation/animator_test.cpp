@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animation_fixture.h"
 #include "platform/animation/animation_module.h"
 #include "platform/animation/animator.h"
 #include "platform/core/registration.h"
 #include "platform/engine/time.h"
-#include "platform/animation/animation_fixture.h"
 
 namespace tumble::testing {
 
@@ -73,28 +73,42 @@ public:
     }
 };
 
-TUMBLE_REGISTER(AnimTestEnableOther) { t.Base<StateMachineBehaviour>(); }
-TUMBLE_REGISTER(AnimTestHideOnEnter) { t.Base<StateMachineBehaviour>(); }
-TUMBLE_REGISTER(AnimTestRecorder) { t.Base<StateMachineBehaviour>().Field("label", &AnimTestRecorder::label); }
-TUMBLE_REGISTER(AnimTestPlayOnEnter) { t.Base<StateMachineBehaviour>().Field("state", &AnimTestPlayOnEnter::state); }
-TUMBLE_REGISTER(AnimTestDisableOnEnter) { t.Base<StateMachineBehaviour>(); }
+TUMBLE_REGISTER(AnimTestEnableOther) {
+    t.Base<StateMachineBehaviour>();
+}
+TUMBLE_REGISTER(AnimTestHideOnEnter) {
+    t.Base<StateMachineBehaviour>();
+}
+TUMBLE_REGISTER(AnimTestRecorder) {
+    t.Base<StateMachineBehaviour>().Field("label", &AnimTestRecorder::label);
+}
+TUMBLE_REGISTER(AnimTestPlayOnEnter) {
+    t.Base<StateMachineBehaviour>().Field("state", &AnimTestPlayOnEnter::state);
+}
+TUMBLE_REGISTER(AnimTestDisableOnEnter) {
+    t.Base<StateMachineBehaviour>();
+}
 
 namespace {
 
 Json State(std::string name, Json extra = Json::object()) {
     Json s = {{"name", std::move(name)}};
-    for (auto& [k, v] : extra.items()) s[k] = v;
+    for (auto& [k, v] : extra.items())
+        s[k] = v;
     return s;
 }
-Json Recorder(const std::string& label) { return Json::array({{{"type", "AnimTestRecorder"}, {"label", label}}}); }
+Json Recorder(const std::string& label) {
+    return Json::array({{{"type", "AnimTestRecorder"}, {"label", label}}});
+}
 
 using AnimatorPlay = AnimationFixture;
 
 TEST_F(AnimatorPlay, PlayMakesTheStateCurrentAtOnceAndDoesNotRestartIt) {
     Clip("Clips/Open", {{"length", 1}, {"events", {{{"time", 0}, {"method", "Ping"}}}}});
-    Use("Anim/Window", {{"states",
-                         {State("Empty", {{"loop", true}}),
-                          State("OnShow", {{"clip", {{"asset", "Clips/Open"}}}, {"behaviours", Recorder("show")}})}}});
+    Use("Anim/Window",
+        {{"states",
+          {State("Empty", {{"loop", true}}),
+           State("OnShow", {{"clip", {{"asset", "Clips/Open"}}}, {"behaviours", Recorder("show")}})}}});
     node->AddComponent<AnimTestReceiver>();
 
     EXPECT_TRUE(animator->IsCurrentState("Empty"));
@@ -160,7 +174,8 @@ TEST_F(AnimatorStates, AutomaticExitsChainFromStateToState) {
     }
     // A state leaves in the update in which its time reaches its length; the next is entered an update later.
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "B", "B", "B", "C", "C"}));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Enter A", "a.Exit A", "b.Enter B", "b.Exit B", "c.Enter C"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"a.Enter A", "a.Exit A", "b.Enter B", "b.Exit B", "c.Enter C"}));
 }
 
 TEST_F(AnimatorStates, AWindowOpensAndClosesThroughTimedStatesAndHidesOnEnteringTheClosedState) {
@@ -171,7 +186,8 @@ TEST_F(AnimatorStates, AWindowOpensAndClosesThroughTimedStatesAndHidesOnEntering
            State("OnShow", {{"length", 0.25}, {"next", "Opened"}, {"behaviours", Recorder("show")}}),
            State("Opened", {{"loop", true}, {"behaviours", Recorder("open")}}),
            State("OnHide", {{"length", 0.25}, {"next", "Closed"}}),
-           State("Closed", {{"loop", true}, {"behaviours", Json::array({{{"type", "AnimTestHideOnEnter"}}})}})}}});
+           State("Closed",
+                 {{"loop", true}, {"behaviours", Json::array({{{"type", "AnimTestHideOnEnter"}}})}})}}});
     // The window asks for its opening animation when it is shown, and once more from inside (re-entrancy).
     auto* window = node->AddComponent<Probe>("window");
     window->onEnable = [&](Probe&) {
@@ -206,8 +222,9 @@ TEST_F(AnimatorStates, AWindowOpensAndClosesThroughTimedStatesAndHidesOnEntering
 
 TEST_F(AnimatorStates, AStateTakesItsLengthFromItsClipAndItsSpeed) {
     Clip("Clips/Half", {{"length", 0.5}});
-    Use("Anim/Clip", {{"states", {State("Swing", {{"clip", {{"asset", "Clips/Half"}}}, {"speed", 2}, {"next", "Idle"}}),
-                                  State("Idle", {{"loop", true}})}}});
+    Use("Anim/Clip", {{"states",
+                       {State("Swing", {{"clip", {{"asset", "Clips/Half"}}}, {"speed", 2}, {"next", "Idle"}}),
+                        State("Idle", {{"loop", true}})}}});
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().length, 0.5f);
     Frames(1, 0.125f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.5f);
@@ -216,7 +233,8 @@ TEST_F(AnimatorStates, AStateTakesItsLengthFromItsClipAndItsSpeed) {
 }
 
 TEST_F(AnimatorStates, ALoopingStateCountsItsPassesAndANonLoopingOneStopsAtItsEnd) {
-    Use("Anim/Loops", {{"states", {State("Spin", {{"length", 0.2}, {"loop", true}}), State("Once", {{"length", 0.2}})}}});
+    Use("Anim/Loops",
+        {{"states", {State("Spin", {{"length", 0.2}, {"loop", true}}), State("Once", {{"length", 0.2}})}}});
     Frames(5, 0.1f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 2.5f);
     animator->Play("Once");
@@ -233,7 +251,7 @@ TEST_F(AnimatorStates, ABehaviourThatPlaysOnEntryLeadsOnAtTheNextUpdate) {
                                                        {{"type", "AnimTestRecorder"}, {"label", "s"}}})}}),
            State("End", {{"loop", true}, {"behaviours", Recorder("e")}})}}});
     Frames(1);
-    EXPECT_EQ(Current(), "End");  // at once, inside the first update
+    EXPECT_EQ(Current(), "End");   // at once, inside the first update
     EXPECT_TRUE(Calls().empty());  // the rest of that update was skipped, the later behaviour included
     Frames(1);
     // Start was entered (its first behaviour ran), so it is left: each of its behaviours hears the exit.
@@ -241,17 +259,21 @@ TEST_F(AnimatorStates, ABehaviourThatPlaysOnEntryLeadsOnAtTheNextUpdate) {
 }
 
 TEST_F(AnimatorStates, ABehaviourMayReplaceTheControllerThatHoldsIt) {
-    Controller("Anim/Next", {{"states", {State("Calm", {{"loop", true}, {"behaviours", Recorder("calm")}})}}});
-    Use("Anim/First", {{"states", {State("Start", {{"loop", true},
-                                                   {"behaviours", Json::array({{{"type", "AnimTestSwapOnEnter"},
-                                                                                {"controller", {{"asset", "Anim/Next"}}}}})}})}}});
+    Controller("Anim/Next",
+               {{"states", {State("Calm", {{"loop", true}, {"behaviours", Recorder("calm")}})}}});
+    Use("Anim/First",
+        {{"states",
+          {State("Start", {{"loop", true},
+                           {"behaviours", Json::array({{{"type", "AnimTestSwapOnEnter"},
+                                                        {"controller", {{"asset", "Anim/Next"}}}}})}})}}});
     Frames(2);
     EXPECT_EQ(animator->Controller(), Resources::Load<AnimatorController>("Anim/Next"));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"swapped 1", "calm.Enter Calm"}));
 }
 
 TEST_F(AnimatorStates, EachAnimatorPlaysItsOwnCopiesOfTheBehaviours) {
-    AnimatorController* c = Use("Anim/Shared", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("x")}})}}});
+    AnimatorController* c =
+        Use("Anim/Shared", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("x")}})}}});
     Animator* other = SceneNode::Create("Other")->AddComponent<Animator>();
     other->SetController(c);
     Frames(3);
@@ -281,8 +303,10 @@ class AnimatorTransitions : public AnimationFixture, public ::testing::WithParam
 TEST_P(AnimatorTransitions, AConditionOnEachParameterKindLeadsToItsState) {
     const TransitionCase& c = GetParam();
     Use("Anim/Cond", {{"parameters", {c.parameter}},
-                      {"states", {State("Idle", {{"loop", true}, {"transitions", {{{"to", "Target"}, {"conditions", {c.condition}}}}}}),
-                                  State("Target", {{"loop", true}})}}});
+                      {"states",
+                       {State("Idle", {{"loop", true},
+                                       {"transitions", {{{"to", "Target"}, {"conditions", {c.condition}}}}}}),
+                        State("Target", {{"loop", true}})}}});
     Frames(2);
     EXPECT_EQ(Current(), "Idle") << "before the parameter is set";
     c.set(*animator);
@@ -295,47 +319,65 @@ const int32_t kCounter = Animator::StringToHash("Counter");
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, AnimatorTransitions,
-    ::testing::Values(
-        TransitionCase{"BoolTrue", {{"name", "Active"}, {"kind", "Bool"}}, {{"parameter", "Active"}},
-                       [](Animator& a) { a.SetBool("Active", true); }},
-        TransitionCase{"BoolFalse", {{"name", "Hold"}, {"kind", "Bool"}, {"default", true}},
-                       {{"parameter", "Hold"}, {"mode", "False"}}, [](Animator& a) { a.SetBool("Hold", false); }},
-        TransitionCase{"BoolById", {{"name", "Cancel"}, {"kind", "Bool"}}, {{"parameter", "Cancel"}},
-                       [](Animator& a) { a.SetBool(Animator::StringToHash("Cancel"), true); }},
-        TransitionCase{"IntEquals", {{"name", "Counter"}, {"kind", "Int"}},
-                       {{"parameter", "Counter"}, {"mode", "Equals"}, {"threshold", 2}},
-                       [](Animator& a) { a.SetInteger("Counter", 2); }},
-        TransitionCase{"IntByIdGreater", {{"name", "Counter"}, {"kind", "Int"}},
-                       {{"parameter", "Counter"}, {"mode", "Greater"}, {"threshold", 2}},
-                       [](Animator& a) { a.SetInteger(kCounter, 3); }},
-        TransitionCase{"IntLess", {{"name", "Counter"}, {"kind", "Int"}, {"default", 5}},
-                       {{"parameter", "Counter"}, {"mode", "Less"}, {"threshold", 1}},
-                       [](Animator& a) { a.SetInteger("Counter", 0); }},
-        TransitionCase{"IntNotEquals", {{"name", "Counter"}, {"kind", "Int"}},
-                       {{"parameter", "Counter"}, {"mode", "NotEquals"}, {"threshold", 0}},
-                       [](Animator& a) { a.SetInteger("Counter", -1); }},
-        TransitionCase{"FloatGreater", {{"name", "Speed"}, {"kind", "Float"}, {"default", 0.25}},
-                       {{"parameter", "Speed"}, {"mode", "Greater"}, {"threshold", 0.5}},
-                       [](Animator& a) { a.SetFloat("Speed", 0.75f); }},
-        TransitionCase{"FloatLessById", {{"name", "Speed"}, {"kind", "Float"}},
-                       {{"parameter", "Speed"}, {"mode", "Less"}, {"threshold", -0.5}},
-                       [](Animator& a) { a.SetFloat(Animator::StringToHash("Speed"), -1.0f); }},
-        TransitionCase{"Trigger", {{"name", "Parry"}, {"kind", "Trigger"}}, {{"parameter", "Parry"}},
-                       [](Animator& a) { a.SetTrigger("Parry"); }},
-        TransitionCase{"TriggerById", {{"name", "Parry"}, {"kind", "Trigger"}}, {{"parameter", "Parry"}},
-                       [](Animator& a) { a.SetTrigger(Animator::StringToHash("Parry")); }}),
+    ::testing::Values(TransitionCase{"BoolTrue",
+                                     {{"name", "Active"}, {"kind", "Bool"}},
+                                     {{"parameter", "Active"}},
+                                     [](Animator& a) { a.SetBool("Active", true); }},
+                      TransitionCase{"BoolFalse",
+                                     {{"name", "Hold"}, {"kind", "Bool"}, {"default", true}},
+                                     {{"parameter", "Hold"}, {"mode", "False"}},
+                                     [](Animator& a) { a.SetBool("Hold", false); }},
+                      TransitionCase{"BoolById",
+                                     {{"name", "Cancel"}, {"kind", "Bool"}},
+                                     {{"parameter", "Cancel"}},
+                                     [](Animator& a) { a.SetBool(Animator::StringToHash("Cancel"), true); }},
+                      TransitionCase{"IntEquals",
+                                     {{"name", "Counter"}, {"kind", "Int"}},
+                                     {{"parameter", "Counter"}, {"mode", "Equals"}, {"threshold", 2}},
+                                     [](Animator& a) { a.SetInteger("Counter", 2); }},
+                      TransitionCase{"IntByIdGreater",
+                                     {{"name", "Counter"}, {"kind", "Int"}},
+                                     {{"parameter", "Counter"}, {"mode", "Greater"}, {"threshold", 2}},
+                                     [](Animator& a) { a.SetInteger(kCounter, 3); }},
+                      TransitionCase{"IntLess",
+                                     {{"name", "Counter"}, {"kind", "Int"}, {"default", 5}},
+                                     {{"parameter", "Counter"}, {"mode", "Less"}, {"threshold", 1}},
+                                     [](Animator& a) { a.SetInteger("Counter", 0); }},
+                      TransitionCase{"IntNotEquals",
+                                     {{"name", "Counter"}, {"kind", "Int"}},
+                                     {{"parameter", "Counter"}, {"mode", "NotEquals"}, {"threshold", 0}},
+                                     [](Animator& a) { a.SetInteger("Counter", -1); }},
+                      TransitionCase{"FloatGreater",
+                                     {{"name", "Speed"}, {"kind", "Float"}, {"default", 0.25}},
+                                     {{"parameter", "Speed"}, {"mode", "Greater"}, {"threshold", 0.5}},
+                                     [](Animator& a) { a.SetFloat("Speed", 0.75f); }},
+                      TransitionCase{"FloatLessById",
+                                     {{"name", "Speed"}, {"kind", "Float"}},
+                                     {{"parameter", "Speed"}, {"mode", "Less"}, {"threshold", -0.5}},
+                                     [](Animator& a) { a.SetFloat(Animator::StringToHash("Speed"), -1.0f); }},
+                      TransitionCase{"Trigger",
+                                     {{"name", "Parry"}, {"kind", "Trigger"}},
+                                     {{"parameter", "Parry"}},
+                                     [](Animator& a) { a.SetTrigger("Parry"); }},
+                      TransitionCase{"TriggerById",
+                                     {{"name", "Parry"}, {"kind", "Trigger"}},
+                                     {{"parameter", "Parry"}},
+                                     [](Animator& a) { a.SetTrigger(Animator::StringToHash("Parry")); }}),
     [](const ::testing::TestParamInfo<TransitionCase>& info) { return std::string(info.param.name); });
 
 using AnimatorParameters = AnimationFixture;
 
 Json ParryController() {
-    return {{"parameters", {{{"name", "Parry"}, {"kind", "Trigger"}}, {{"name", "Busy"}, {"kind", "Bool"}}}},
-            {"states",
-             {State("Idle", {{"loop", true},
-                             {"transitions", {{{"to", "Parry"}, {"conditions", {{{"parameter", "Parry"}}}}}}}}),
-              State("Parry", {{"length", 0.1}, {"next", "Idle"}, {"behaviours", Recorder("p")}}),
-              State("Stunned", {{"loop", true},
-                                {"transitions", {{{"to", "Idle"}, {"conditions", {{{"parameter", "Busy"}, {"mode", "False"}}}}}}}})}}};
+    return {
+        {"parameters", {{{"name", "Parry"}, {"kind", "Trigger"}}, {{"name", "Busy"}, {"kind", "Bool"}}}},
+        {"states",
+         {State("Idle", {{"loop", true},
+                         {"transitions", {{{"to", "Parry"}, {"conditions", {{{"parameter", "Parry"}}}}}}}}),
+          State("Parry", {{"length", 0.1}, {"next", "Idle"}, {"behaviours", Recorder("p")}}),
+          State("Stunned",
+                {{"loop", true},
+                 {"transitions",
+                  {{{"to", "Idle"}, {"conditions", {{{"parameter", "Busy"}, {"mode", "False"}}}}}}}})}}};
 }
 
 TEST_F(AnimatorParameters, ATakenTransitionConsumesItsTrigger) {
@@ -393,8 +435,9 @@ TEST_F(AnimatorParameters, NamesAndIdsReachTheSameValues) {
 }
 
 TEST_F(AnimatorParameters, UndeclaredNamesAndWrongKindsAreWarningsThatChangeNothing) {
-    Use("Anim/Values", {{"parameters", {{{"name", "Counter"}, {"kind", "Int"}}, {{"name", "Parry"}, {"kind", "Trigger"}}}},
-                        {"states", {State("Idle", {{"loop", true}})}}});
+    Use("Anim/Values",
+        {{"parameters", {{{"name", "Counter"}, {"kind", "Int"}}, {{"name", "Parry"}, {"kind", "Trigger"}}}},
+         {"states", {State("Idle", {{"loop", true}})}}});
     animator->SetInteger("Countr", 2);
     animator->SetFloat("Counter", 2.5f);
     animator->SetInteger(99, 1);
@@ -407,7 +450,7 @@ TEST_F(AnimatorParameters, UndeclaredNamesAndWrongKindsAreWarningsThatChangeNoth
                   "Hero (Animator): SetTrigger: the parameter 'Counter' is a Int, not a Trigger"}));
     EXPECT_EQ(animator->GetInteger("Counter"), 0);
     EXPECT_EQ(animator->GetFloat("Counter"), 0);  // read as another kind: the default
-    animator->SetBool("Parry", true);              // bools reach triggers
+    animator->SetBool("Parry", true);             // bools reach triggers
     EXPECT_TRUE(animator->GetBool("Parry"));
 }
 
@@ -430,12 +473,13 @@ TEST_F(AnimatorParameters, ValuesWrittenBeforeAControllerCarryOverWhenNameAndKin
 }
 
 TEST_F(AnimatorParameters, AnyStateTransitionsComeFirstAndSkipTheCurrentStateUnlessAllowed) {
-    Use("Anim/Any", {{"parameters", {{{"name", "Hit"}, {"kind", "Trigger"}}, {{"name", "Go"}, {"kind", "Bool"}}}},
-                     {"anyStateTransitions", {{{"to", "Hurt"}, {"conditions", {{{"parameter", "Hit"}}}}}}},
-                     {"states",
-                      {State("Idle", {{"loop", true}, {"transitions", {{{"to", "Run"}, {"conditions", {{{"parameter", "Go"}}}}}}}}),
-                       State("Run", {{"loop", true}}),
-                       State("Hurt", {{"loop", true}, {"behaviours", Recorder("h")}})}}});
+    Use("Anim/Any",
+        {{"parameters", {{{"name", "Hit"}, {"kind", "Trigger"}}, {{"name", "Go"}, {"kind", "Bool"}}}},
+         {"anyStateTransitions", {{{"to", "Hurt"}, {"conditions", {{{"parameter", "Hit"}}}}}}},
+         {"states",
+          {State("Idle", {{"loop", true},
+                          {"transitions", {{{"to", "Run"}, {"conditions", {{{"parameter", "Go"}}}}}}}}),
+           State("Run", {{"loop", true}}), State("Hurt", {{"loop", true}, {"behaviours", Recorder("h")}})}}});
     animator->SetBool("Go", true);
     animator->SetTrigger("Hit");
     Frames(1);
@@ -448,8 +492,12 @@ TEST_F(AnimatorParameters, AnyStateTransitionsComeFirstAndSkipTheCurrentStateUnl
 }
 
 TEST_F(AnimatorParameters, AnExitTimeHoldsATransitionBackUntilThatPointOfTheState) {
-    Use("Anim/Exit", {{"states", {State("Swing", {{"length", 1}, {"transitions", Json::array({{{"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 0.5}}})}}),
-                                  State("Idle", {{"loop", true}})}}});
+    Use("Anim/Exit",
+        {{"states",
+          {State("Swing", {{"length", 1},
+                           {"transitions",
+                            Json::array({{{"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 0.5}}})}}),
+           State("Idle", {{"loop", true}})}}});
     Frames(2, 0.2f);
     EXPECT_EQ(Current(), "Swing");
     Frames(1, 0.2f);  // normalized time 0.6 after this update
@@ -487,9 +535,12 @@ TEST_F(AnimatorActivity, ADisabledAnimatorStandsStillAndGoesOnWhereItStopped) {
 }
 
 TEST_F(AnimatorActivity, AnimatorsUpdateInTheOrderTheyWereEnabledAndOneEnabledDuringTheStepWaits) {
-    AnimatorController* c = Controller("Anim/Rec", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("first")}})}}});
-    AnimatorController* d = Controller("Anim/Rec2", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("second")}})}}});
-    AnimatorController* e = Controller("Anim/Rec3", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("late")}})}}});
+    AnimatorController* c = Controller(
+        "Anim/Rec", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("first")}})}}});
+    AnimatorController* d = Controller(
+        "Anim/Rec2", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("second")}})}}});
+    AnimatorController* e = Controller(
+        "Anim/Rec3", {{"states", {State("Idle", {{"loop", true}, {"behaviours", Recorder("late")}})}}});
     animator->SetController(d);
     animator->SetEnabled(false);
     Animator* earlier = SceneNode::Create("Earlier")->AddComponent<Animator>();
@@ -501,7 +552,9 @@ TEST_F(AnimatorActivity, AnimatorsUpdateInTheOrderTheyWereEnabledAndOneEnabledDu
     Frames(1);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"first.Enter Idle", "second.Enter Idle"}));
     // Enabled from inside the animation step (by an entry behaviour): it starts in the next frame's step.
-    Use("Anim/Enable", {{"states", {State("Go", {{"loop", true}, {"behaviours", Json::array({{{"type", "AnimTestEnableOther"}}})}})}}});
+    Use("Anim/Enable", {{"states",
+                         {State("Go", {{"loop", true},
+                                       {"behaviours", Json::array({{{"type", "AnimTestEnableOther"}}})}})}}});
     Calls().clear();
     AnimTestEnableOther::target = late;
     Frames(1);
@@ -512,7 +565,9 @@ TEST_F(AnimatorActivity, AnimatorsUpdateInTheOrderTheyWereEnabledAndOneEnabledDu
 }
 
 TEST_F(AnimatorActivity, ABehaviourThatDisablesTheAnimatorStopsItInThatUpdate) {
-    Use("Anim/Off", {{"states", {State("Empty", {{"loop", true}, {"behaviours", {{{"type", "AnimTestDisableOnEnter"}}}}})}}});
+    Use("Anim/Off",
+        {{"states",
+          {State("Empty", {{"loop", true}, {"behaviours", {{{"type", "AnimTestDisableOnEnter"}}}}})}}});
     Frames(1);
     EXPECT_FALSE(animator->Enabled());
     Frames(3);
@@ -574,8 +629,9 @@ TEST_F(AnimatorActivity, AControllerMadeInCodeThatIsInconsistentIsRefused) {
     made->states[0].next = "Nowhere";
     animator->SetController(made);
     EXPECT_EQ(animator->Controller(), nullptr);
-    EXPECT_TRUE(log.Contains("Hero (Animator): the controller 'Made' is refused: /states/0/next: no state is named "
-                             "'Nowhere'"));
+    EXPECT_TRUE(
+        log.Contains("Hero (Animator): the controller 'Made' is refused: /states/0/next: no state is named "
+                     "'Nowhere'"));
 }
 
 TEST_F(AnimatorActivity, UnscaledAnimatorsRunWhileTheGameIsPaused) {
@@ -591,10 +647,12 @@ TEST_F(AnimatorActivity, UnscaledAnimatorsRunWhileTheGameIsPaused) {
 
 TEST_F(AnimatorActivity, AnimatorsLoadFromASceneAndInstantiateKeepsTheController) {
     Controller("Anim/Timed", TimedController());
-    engine.Resources().RegisterSource(
-        "Scenes/Stage",
-        {{"nodes", {{{"name", "Door"}, {"components", {{{"type", "Animator"}, {"controller", {{"asset", "Anim/Timed"}}},
-                                                        {"updateMode", "UnscaledTime"}}}}}}}});
+    engine.Resources().RegisterSource("Scenes/Stage", {{"nodes",
+                                                        {{{"name", "Door"},
+                                                          {"components",
+                                                           {{{"type", "Animator"},
+                                                             {"controller", {{"asset", "Anim/Timed"}}},
+                                                             {"updateMode", "UnscaledTime"}}}}}}}});
     engine.LoadScene("Scenes/Stage");
     SceneNode* door = engine.ActiveScene().Root(0);
     auto* loaded = door->GetComponent<Animator>();

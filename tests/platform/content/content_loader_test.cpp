@@ -5,9 +5,9 @@
 
 #include "platform/content/content_error.h"
 #include "platform/content/resources.h"
+#include "platform/content/test_types.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
-#include "platform/content/test_types.h"
 #include "support/recorder.h"
 
 namespace tumble {
@@ -17,7 +17,9 @@ using testing::Mood;
 using testing::Palette;
 using testing::Spinner;
 
-Json SceneWith(Json nodes) { return Json{{"nodes", std::move(nodes)}}; }
+Json SceneWith(Json nodes) {
+    return Json{{"nodes", std::move(nodes)}};
+}
 
 class Content : public ::testing::Test {
 protected:
@@ -40,8 +42,8 @@ protected:
 };
 
 TEST_F(Content, ASceneSetsNodesComponentsAndEveryKindOfField) {
-    resources.RegisterSource("Data/Warm", Json{{"type", "Palette"}, {"colors", {"#FF000080", {0, 1, 0}}},
-                                               {"mood", "Angry"}});
+    resources.RegisterSource(
+        "Data/Warm", Json{{"type", "Palette"}, {"colors", {"#FF000080", {0, 1, 0}}}, {"mood", "Angry"}});
     LoadSceneFrom(SceneWith(Json::array({
         {{"name", "Spinner"},
          {"id", "spinner"},
@@ -125,14 +127,15 @@ TEST(FieldCodecs, PolymorphicListsWriteEachElementWithItsOwnClassAndReadBack) {
 }
 
 TEST_F(Content, WiredCallsReachMethodsByNameWithFixedOrPassedArguments) {
-    LoadSceneFrom(SceneWith(Json::array({{{"name", "A"},
-                                          {"id", "a"},
-                                          {"components",
-                                           {{{"type", "Spinner"},
-                                             {"onSpin",
-                                              {{{"target", "#a"}, {"method", "Hit"}},
-                                               {{"target", "#a"}, {"method", "SetMood"}, {"argument", "Angry"}}}},
-                                             {"onCount", {{{"target", "#a"}, {"method", "Add"}}}}}}}}})));
+    LoadSceneFrom(
+        SceneWith(Json::array({{{"name", "A"},
+                                {"id", "a"},
+                                {"components",
+                                 {{{"type", "Spinner"},
+                                   {"onSpin",
+                                    {{{"target", "#a"}, {"method", "Hit"}},
+                                     {{"target", "#a"}, {"method", "SetMood"}, {"argument", "Angry"}}}},
+                                   {"onCount", {{{"target", "#a"}, {"method", "Add"}}}}}}}}})));
     auto* s = engine.ActiveScene().Root(0)->GetComponent<Spinner>();
     int listened = 0;
     s->onSpin.AddListener([&] { ++listened; });
@@ -150,27 +153,41 @@ struct BadCase {
 
 TEST_F(Content, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
     std::vector<BadCase> cases = {
-        {"unknown class", {{"components", {{{"type", "Nope"}}}}},
+        {"unknown class",
+         {{"components", {{{"type", "Nope"}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/type: unknown class 'Nope'"},
-        {"unknown field", {{"components", {{{"type", "Spinner"}, {"sped", 1}}}}},
+        {"unknown field",
+         {{"components", {{{"type", "Spinner"}, {"sped", 1}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/sped: Spinner has no field 'sped'"},
-        {"wrong kind", {{"components", {{{"type", "Spinner"}, {"count", "three"}}}}},
+        {"wrong kind",
+         {{"components", {{{"type", "Spinner"}, {"count", "three"}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/count: expected an integer, found a string"},
-        {"out of range", {{"components", {{{"type", "Spinner"}, {"count", 1e12}}}}},
+        {"out of range",
+         {{"components", {{{"type", "Spinner"}, {"count", 1e12}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/count: expected an integer, found a number"},
-        {"bad enum", {{"components", {{{"type", "Spinner"}, {"mood", "Sad"}}}}},
+        {"bad enum",
+         {{"components", {{{"type", "Spinner"}, {"mood", "Sad"}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/mood: 'Sad' is not a Mood"},
-        {"missing id", {{"components", {{{"type", "Spinner"}, {"target", "#ghost"}}}}},
+        {"missing id",
+         {{"components", {{{"type", "Spinner"}, {"target", "#ghost"}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/target: no object has the id 'ghost'"},
-        {"wrong target class", {{"id", "x"}, {"components", {{{"type", "Spinner"}, {"palette", "#x"}}}}},
-         "Scenes/Test.json: at /nodes/0/components/0/palette: expected a reference to a Palette, found SceneNode"},
+        {"wrong target class",
+         {{"id", "x"}, {"components", {{{"type", "Spinner"}, {"palette", "#x"}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/palette: expected a reference to a Palette, found "
+         "SceneNode"},
         {"missing method",
-         {{"id", "x"}, {"components", {{{"type", "Spinner"}, {"onSpin", {{{"target", "#x"}, {"method", "Fly"}}}}}}}},
+         {{"id", "x"},
+          {"components", {{{"type", "Spinner"}, {"onSpin", {{{"target", "#x"}, {"method", "Fly"}}}}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/onSpin/0: 'New Node' has no method 'Fly'"},
-        {"missing asset", {{"components", {{{"type", "Spinner"}, {"palette", {{"asset", "Data/None"}}}}}}},
+        {"missing asset",
+         {{"components", {{{"type", "Spinner"}, {"palette", {{"asset", "Data/None"}}}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/palette: no resource at 'Data/None'"},
-        {"unknown node member", {{"colour", 1}}, "Scenes/Test.json: at /nodes/0/colour: unknown member of a node"},
-        {"bad layer", {{"layer", "Nowhere"}}, "Scenes/Test.json: at /nodes/0/layer: no layer is named 'Nowhere'"},
+        {"unknown node member",
+         {{"colour", 1}},
+         "Scenes/Test.json: at /nodes/0/colour: unknown member of a node"},
+        {"bad layer",
+         {{"layer", "Nowhere"}},
+         "Scenes/Test.json: at /nodes/0/layer: no layer is named 'Nowhere'"},
         {"bad vector", {{"position", {1, 2}}}, "Scenes/Test.json: at /nodes/0/position: expected 3 numbers"},
         {"polymorphic of wrong base",
          {{"components", {{{"type", "Spinner"}, {"effects", {{{"type", "Stats"}}}}}}}},
@@ -185,9 +202,10 @@ TEST_F(Content, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
 TEST_F(Content, AFailedLoadLeavesNothingHalfMadeAndKeepsTheCurrentScene) {
     testing::Calls().clear();
     SceneNode::Create("before");
-    EXPECT_THROW(LoadSceneFrom(SceneWith(Json::array({{{"name", "good"}, {"components", {{{"type", "Spinner"}}}}},
-                                                      {{"components", {{{"type", "Spinner"}, {"count", "x"}}}}}}))),
-                 ContentError);
+    EXPECT_THROW(
+        LoadSceneFrom(SceneWith(Json::array({{{"name", "good"}, {"components", {{{"type", "Spinner"}}}}},
+                                             {{"components", {{{"type", "Spinner"}, {"count", "x"}}}}}}))),
+        ContentError);
     ASSERT_EQ(engine.ActiveScene().RootCount(), 1u);
     EXPECT_EQ(engine.ActiveScene().Root(0)->Name(), "before");
     EXPECT_TRUE(FindObjectsOfType<Spinner>(true).empty());
@@ -200,7 +218,8 @@ TEST_F(Content, DuplicateIdsAreRefused) {
 
 TEST_F(Content, AssetsLoadOncePerPathAndFollowAssetReferences) {
     resources.RegisterSource("Data/Base", Json{{"type", "Palette"}});
-    resources.RegisterSource("Data/Derived", Json{{"type", "Palette"}, {"fallback", {{"asset", "Data/Base"}}}});
+    resources.RegisterSource("Data/Derived",
+                             Json{{"type", "Palette"}, {"fallback", {{"asset", "Data/Base"}}}});
     auto* derived = Resources::Load<Palette>("Data/Derived");
     ASSERT_NE(derived, nullptr);
     EXPECT_EQ(derived->fallback.get(), Resources::Load<Palette>("Data/Base"));
@@ -222,7 +241,8 @@ TEST_F(Content, CircularAssetReferencesAreAnErrorNotARecursion) {
 
 TEST_F(Content, PathsThatLeaveTheResourceRootAreRefused) {
     LogCapture log;
-    for (const char* path : {"../secret", "Data/../../etc/passwd", "/etc/passwd", "Data\\x", "Data//x", "./x", ""}) {
+    for (const char* path :
+         {"../secret", "Data/../../etc/passwd", "/etc/passwd", "Data\\x", "Data//x", "./x", ""}) {
         SCOPED_TRACE(path);
         log.Clear();
         EXPECT_EQ(Resources::Load<Palette>(path), nullptr);

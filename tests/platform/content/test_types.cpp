@@ -4,9 +4,15 @@
 
 namespace tumble::testing {
 
-TUMBLE_REGISTER(Stats) { t.Field("hp", &Stats::hp).Field("speed", &Stats::speed); }
-TUMBLE_REGISTER(Effect) { t.Field("power", &Effect::power); }
-TUMBLE_REGISTER(Burn) { t.Base<Effect>().Field("ticks", &Burn::ticks); }
+TUMBLE_REGISTER(Stats) {
+    t.Field("hp", &Stats::hp).Field("speed", &Stats::speed);
+}
+TUMBLE_REGISTER(Effect) {
+    t.Field("power", &Effect::power);
+}
+TUMBLE_REGISTER(Burn) {
+    t.Base<Effect>().Field("ticks", &Burn::ticks);
+}
 TUMBLE_REGISTER(Palette) {
     t.Base<Asset>()
         .Field("colors", &Palette::colors)

@@ -20,7 +20,9 @@ public:
     }
 };
 
-TUMBLE_REGISTER(Scheduler) { t.Base<Component>().Method("Ping", &Scheduler::Ping).Method("Again", &Scheduler::Again); }
+TUMBLE_REGISTER(Scheduler) {
+    t.Base<Component>().Method("Ping", &Scheduler::Ping).Method("Again", &Scheduler::Again);
+}
 
 namespace {
 
@@ -53,9 +55,9 @@ TEST(EngineTime, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     engine.Frame(0.03f);  // one, 0.01 s carried over
     engine.Frame(0.01f);  // one
     Time::SetTimeScale(0);
-    engine.Frame(0.1f);   // none
+    engine.Frame(0.1f);  // none
     Time::SetTimeScale(1);
-    engine.Frame(5.0f);   // capped at a third of a second: 16 steps
+    engine.Frame(5.0f);  // capped at a third of a second: 16 steps
     EXPECT_EQ(stepsPerFrame, (std::vector<int>{5, 1, 1, 0, 16}));
     EXPECT_FLOAT_EQ(deltaInStep.front(), 0.02f);
 }
@@ -90,7 +92,8 @@ TEST(EngineInvoke, UnknownMethodsAreLogged) {
     LogCapture log;
     auto* s = SceneNode::Create("s")->AddComponent<Scheduler>();
     s->Invoke("Pong", 1);
-    EXPECT_EQ(log.Lines(LogLevel::Error), (Lines{"Invoke: s (Scheduler) has no method 'Pong' that takes no argument"}));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (Lines{"Invoke: s (Scheduler) has no method 'Pong' that takes no argument"}));
 }
 
 TEST(EngineDestroy, TimedDestroyHappensAfterTheDelayInGameTime) {
@@ -114,8 +117,9 @@ protected:
         for (const char* name : {"First", "Second"})
             engine.Resources().RegisterSource(
                 std::string("Scenes/") + name,
-                Json{{"nodes", {{{"name", std::string(name) + "A"}, {"components", {{{"type", "Seeker"}}}}},
-                                {{"name", std::string(name) + "B"}, {"components", {{{"type", "Seeker"}}}}}}}});
+                Json{{"nodes",
+                      {{{"name", std::string(name) + "A"}, {"components", {{{"type", "Seeker"}}}}},
+                       {{"name", std::string(name) + "B"}, {"components", {{{"type", "Seeker"}}}}}}}});
     }
 };
 
@@ -125,11 +129,14 @@ protected:
 class Seeker : public Component {
 protected:
     void OnCreate() override {
-        testing::Calls().push_back(std::string(Name()) + " sees " + std::to_string(FindObjectsOfType<Seeker>().size()));
+        testing::Calls().push_back(std::string(Name()) + " sees " +
+                                   std::to_string(FindObjectsOfType<Seeker>().size()));
     }
     void OnDestroyed() override { testing::Calls().push_back(std::string(Name()) + " destroyed"); }
 };
-TUMBLE_REGISTER(Seeker) { t.Base<Component>(); }
+TUMBLE_REGISTER(Seeker) {
+    t.Base<Component>();
+}
 
 namespace {
 
@@ -168,7 +175,8 @@ TEST_F(SceneLoads, ALoadOfAnUnknownBuildIndexFailsAndKeepsTheScene) {
     engine.Frame(0.1f);
     EXPECT_TRUE(op->IsDone());
     EXPECT_TRUE(op->Failed());
-    EXPECT_EQ(log.Lines(LogLevel::Error), (Lines{"Cannot load the scene with build index 7: it is not in the build list"}));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (Lines{"Cannot load the scene with build index 7: it is not in the build list"}));
     EXPECT_EQ(engine.ActiveScene().Name(), "First");
 }
 
@@ -226,14 +234,16 @@ TEST(EngineRandom, TheSeedDecidesTheSequenceAndForcedDrawsComeFirst) {
     std::vector<int32_t> first, second;
     {
         Engine engine(EngineSettings{.randomSeed = 7});
-        for (int i = 0; i < 5; ++i) first.push_back(Random::Range(0, 100));
+        for (int i = 0; i < 5; ++i)
+            first.push_back(Random::Range(0, 100));
     }
     {
         Engine engine(EngineSettings{.randomSeed = 7});
         engine.Random().ForceInt(99);
         EXPECT_EQ(Random::Range(0, 100), 99);
         Random::InitState(7);
-        for (int i = 0; i < 5; ++i) second.push_back(Random::Range(0, 100));
+        for (int i = 0; i < 5; ++i)
+            second.push_back(Random::Range(0, 100));
     }
     EXPECT_EQ(first, second);
 }

@@ -254,14 +254,10 @@ TEST(Math, EulerAnglesIsAnInverseForEveryRotation) {
         Vector3 expected;  // what EulerAngles reads back
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{120, 10, 20}, {60, 190, 200}},
-        {{-120, 0, 0}, {300, 180, 180}},
-        {{90, 30, 0}, {90, 30, 0}},
-        {{90, 30, 40}, {90, 350, 0}},   // pitch down: roll turns against yaw
-        {{-90, 30, 40}, {270, 70, 0}},  // pitch up: roll adds to yaw
-        {{270, 0, 15}, {270, 15, 0}},
-        {{0, 720.5f, -360}, {0, 0.5f, 0}},
+        {{0, 0, 0}, {0, 0, 0}},        {{120, 10, 20}, {60, 190, 200}},   {{-120, 0, 0}, {300, 180, 180}},
+        {{90, 30, 0}, {90, 30, 0}},    {{90, 30, 40}, {90, 350, 0}},  // pitch down: roll turns against yaw
+        {{-90, 30, 40}, {270, 70, 0}},                                // pitch up: roll adds to yaw
+        {{270, 0, 15}, {270, 15, 0}},  {{0, 720.5f, -360}, {0, 0.5f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -21,8 +21,9 @@ TEST(Gradient, ColourAndAlphaKeysBlendSeparately) {
         Color expected;
     };
     // The colour keys' own alpha is not used; alpha comes from the alpha keys (and holds after the last).
-    for (const Point& p : {Point{-1, {1, 0, 0, 1}}, Point{0, {1, 0, 0, 1}}, Point{0.25f, {0.75f, 0, 0.25f, 0.5f}},
-                           Point{0.5f, {0.5f, 0, 0.5f, 0}}, Point{1, {0, 0, 1, 0}}, Point{2, {0, 0, 1, 0}}})
+    for (const Point& p :
+         {Point{-1, {1, 0, 0, 1}}, Point{0, {1, 0, 0, 1}}, Point{0.25f, {0.75f, 0, 0.25f, 0.5f}},
+          Point{0.5f, {0.5f, 0, 0.5f, 0}}, Point{1, {0, 0, 1, 0}}, Point{2, {0, 0, 1, 0}}})
         ExpectColor(g.Evaluate(p.t), p.expected, p.t);
 }
 

@@ -21,7 +21,8 @@ protected:
     LogCapture log;
 
     Material* Glow() {
-        engine.Resources().RegisterSource("Materials/Glow", {{"type", "Material"}, {"floats", {{"_GlowIntensity", 0}}}});
+        engine.Resources().RegisterSource("Materials/Glow",
+                                          {{"type", "Material"}, {"floats", {{"_GlowIntensity", 0}}}});
         return Resources::Load<Material>("Materials/Glow");
     }
 };
@@ -100,8 +101,9 @@ TEST_F(Renderers, LinePositionsWidthsAndColours) {
     line->SetPosition(2, Vector3(9, 9, 9));
     EXPECT_EQ(line->GetPosition(5), Vector3(0, 0, 0));
     EXPECT_EQ(log.Lines(LogLevel::Error),
-              (std::vector<std::string>{"TrajectoryLine (LineRenderer): position 2 is out of range (the line has 2)",
-                                        "TrajectoryLine (LineRenderer): position 5 is out of range (the line has 2)"}));
+              (std::vector<std::string>{
+                  "TrajectoryLine (LineRenderer): position 2 is out of range (the line has 2)",
+                  "TrajectoryLine (LineRenderer): position 5 is out of range (the line has 2)"}));
     EXPECT_EQ(line->WorldPosition(1), Vector3(1, 2, 3));
     line->useWorldSpace = false;
     EXPECT_EQ(line->WorldPosition(1), Vector3(11, 2, 3));
@@ -189,11 +191,19 @@ TEST_F(Renderers, EveryRendererLoadsFromContentAndIsCopiedByInstantiate) {
         {{"nodes",
           {{{"name", "Arrow"},
             {"components",
-             {{{"type", "SpriteRenderer"}, {"sprite", {{"asset", "Sprites/Arrow"}}}, {"color", {1, 1, 1, 0.3}},
-               {"flipX", true}, {"sortingLayerName", "Walls"}, {"sortingOrder", -1}, {"enabled", false}},
+             {{{"type", "SpriteRenderer"},
+               {"sprite", {{"asset", "Sprites/Arrow"}}},
+               {"color", {1, 1, 1, 0.3}},
+               {"flipX", true},
+               {"sortingLayerName", "Walls"},
+               {"sortingOrder", -1},
+               {"enabled", false}},
               {{"type", "MeshRenderer"}, {"material", {{"asset", "Materials/Glow"}}}, {"sortingOrder", 5}},
-              {{"type", "LineRenderer"}, {"positions", {{0, 0, 0}, {1, 1, 0}}}, {"useWorldSpace", false},
-               {"startWidth", 0.05}, {"endWidth", 0.01}},
+              {{"type", "LineRenderer"},
+               {"positions", {{0, 0, 0}, {1, 1, 0}}},
+               {"useWorldSpace", false},
+               {"startWidth", 0.05},
+               {"endWidth", 0.01}},
               {{"type", "ParticleSystem"}, {"looping", false}, {"emissionRate", 4}},
               {{"type", "TilemapRenderer"}, {"sortingLayerName", "Walls"}}}}}}}});
     engine.LoadScene("Scenes/Range");

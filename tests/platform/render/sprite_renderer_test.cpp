@@ -37,8 +37,8 @@ protected:
     }
     SpriteRenderer::SpriteChangeCallback Recorder() {
         return [this](SpriteRenderer& r) {
-            delivered.push_back(std::to_string(Time::frameCount()) + ":" + std::string(r.Node().Name()) + ":" +
-                                (r.GetSprite() ? std::string(r.GetSprite()->Name()) : "none"));
+            delivered.push_back(std::to_string(Time::frameCount()) + ":" + std::string(r.Node().Name()) +
+                                ":" + (r.GetSprite() ? std::string(r.GetSprite()->Name()) : "none"));
         };
     }
 };
@@ -72,7 +72,7 @@ TEST_F(SpriteChanges, ChangesMadeByACallbackAreDeliveredInTheSamePassUnlessTheRe
     SpriteRenderer* first = Watched("First");
     SpriteRenderer* second = Watched("Second");
     first->RegisterSpriteChangeCallback([&](SpriteRenderer& r) {
-        second->SetSprite(r.GetSprite());  // not delivered yet this frame: in this pass
+        second->SetSprite(r.GetSprite());        // not delivered yet this frame: in this pass
         if (r.GetSprite() == a) r.SetSprite(b);  // itself again: next frame
     });
     first->SetSprite(a);
@@ -124,7 +124,10 @@ TEST_F(SpriteChanges, ARendererDestroyedBeforeDeliveryIsSkipped) {
 TEST_F(SpriteChanges, LoadingAndCopyingNeverNotify) {
     Watched("Watcher");  // changes are recorded from here on
     engine.Resources().RegisterSource(
-        "Templates/Sword", {{"node", {{"name", "Sword"}, {"components", {{{"type", "SpriteRenderer"}, {"sprite", {{"asset", "Sprites/A"}}}}}}}}});
+        "Templates/Sword",
+        {{"node",
+          {{"name", "Sword"},
+           {"components", {{{"type", "SpriteRenderer"}, {"sprite", {{"asset", "Sprites/A"}}}}}}}}});
     auto* sword = Resources::Load<SceneNode>("Templates/Sword");
     ASSERT_NE(sword, nullptr);
     SceneNode* copy = Instantiate(*sword);

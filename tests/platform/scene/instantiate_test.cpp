@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/resources.h"
-#include "platform/engine/engine.h"
 #include "platform/content/test_types.h"
+#include "platform/engine/engine.h"
 #include "support/recorder.h"
 
 namespace tumble {
@@ -28,7 +28,8 @@ protected:
                       {"peer", {{"ref", "#hub"}, {"component", "Spinner"}}},
                       {"onSpin", {{{"target", "#hub"}, {"method", "Hit"}}}},
                       {"effects", {{{"type", "Burn"}, {"ticks", 2}}}}}}},
-                   {"children", {{{"name", "Hub"}, {"id", "hub"}, {"components", {{{"type", "Spinner"}}}}}}}}}});
+                   {"children",
+                    {{{"name", "Hub"}, {"id", "hub"}, {"components", {{{"type", "Spinner"}}}}}}}}}});
         return Resources::Load<SceneNode>("Templates/Wheel");
     }
 };
@@ -96,8 +97,8 @@ TEST_F(InstantiateTest, OrderWithinOneInstantiateIsCreateThenEnablePerComponent)
     testing::Calls().clear();
     Instantiate(*original);
     // Probe's label is not a registered field, so copies use the default label.
-    EXPECT_EQ(testing::Calls(), (std::vector<std::string>{"probe.OnCreate", "probe.OnEnable", "probe.OnCreate",
-                                                           "probe.OnEnable"}));
+    EXPECT_EQ(testing::Calls(), (std::vector<std::string>{"probe.OnCreate", "probe.OnEnable",
+                                                          "probe.OnCreate", "probe.OnEnable"}));
 }
 
 }  // namespace

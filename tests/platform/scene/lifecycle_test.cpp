@@ -35,7 +35,8 @@ TEST_F(Lifecycle, ActivationRunsCreateAndEnablePerComponentDepthFirst) {
     child->AddComponent<Probe>("c");
     EXPECT_TRUE(Calls().empty());
     parent->SetActive(true);
-    EXPECT_EQ(Calls(), (Lines{"a.OnCreate", "a.OnEnable", "b.OnCreate", "b.OnEnable", "c.OnCreate", "c.OnEnable"}));
+    EXPECT_EQ(Calls(),
+              (Lines{"a.OnCreate", "a.OnEnable", "b.OnCreate", "b.OnEnable", "c.OnCreate", "c.OnEnable"}));
 }
 
 TEST_F(Lifecycle, DeactivationDisablesAndReactivationEnablesWithoutASecondCreate) {
@@ -74,8 +75,8 @@ TEST_F(Lifecycle, ADisabledComponentIsCreatedButNotEnabled) {
     EXPECT_EQ(Calls(), (Lines{"a.OnCreate"}));  // no start and no frame hooks while disabled
     probe->SetEnabled(true);
     engine.Frame(0.02f);
-    EXPECT_EQ(Calls(),
-              (Lines{"a.OnCreate", "a.OnEnable", "a.OnStart", "a.OnPhysicsStep", "a.OnFrame", "a.OnAfterFrame"}));
+    EXPECT_EQ(Calls(), (Lines{"a.OnCreate", "a.OnEnable", "a.OnStart", "a.OnPhysicsStep", "a.OnFrame",
+                              "a.OnAfterFrame"}));
 }
 
 TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstFrameHookAndNeverInsideTheActivation) {
@@ -97,11 +98,12 @@ TEST_F(Lifecycle, AComponentMadeDuringAFrameStartsNextFrameBeforeItsFirstFrameHo
         if (p.Node().ChildCount() == 0) SceneNode::Create("made", &p.Node())->AddComponent<Probe>("new");
     };
     engine.Frame(0.0f);
-    EXPECT_EQ(Calls(), (Lines{"maker.OnCreate", "maker.OnEnable", "maker.OnStart", "maker.OnFrame", "new.OnCreate",
-                              "new.OnEnable", "maker.OnAfterFrame"}));
+    EXPECT_EQ(Calls(), (Lines{"maker.OnCreate", "maker.OnEnable", "maker.OnStart", "maker.OnFrame",
+                              "new.OnCreate", "new.OnEnable", "maker.OnAfterFrame"}));
     Calls().clear();
     engine.Frame(0.0f);
-    EXPECT_EQ(Calls(), (Lines{"new.OnStart", "maker.OnFrame", "new.OnFrame", "maker.OnAfterFrame", "new.OnAfterFrame"}));
+    EXPECT_EQ(Calls(), (Lines{"new.OnStart", "maker.OnFrame", "new.OnFrame", "maker.OnAfterFrame",
+                              "new.OnAfterFrame"}));
 }
 
 TEST_F(Lifecycle, AfterFrameHooksRunAfterEveryFrameHook) {
@@ -156,8 +158,8 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsNode) {
     EXPECT_EQ(node->ComponentCount(), 1u);
     EXPECT_EQ(node->GetComponent<Probe>()->label, "b");
     // Until the end of the frame the doomed component keeps running.
-    EXPECT_EQ(Calls(), (Lines{"a.OnStart", "b.OnStart", "a.OnFrame", "b.OnFrame", "a.OnAfterFrame", "b.OnAfterFrame",
-                              "a.OnDisable", "a.OnDestroyed"}));
+    EXPECT_EQ(Calls(), (Lines{"a.OnStart", "b.OnStart", "a.OnFrame", "b.OnFrame", "a.OnAfterFrame",
+                              "b.OnAfterFrame", "a.OnDisable", "a.OnDestroyed"}));
 }
 
 TEST_F(Lifecycle, AComponentDestroyedBeforeItsTurnGetsNoMoreHooksThatFrame) {

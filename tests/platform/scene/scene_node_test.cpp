@@ -61,8 +61,7 @@ Tree MakeTree() {
 
 TEST_F(SceneNodeTest, ChildrenLookupsFollowHierarchyOrderAndSkipInactiveUnlessAsked) {
     Tree t = MakeTree();
-    EXPECT_EQ(t.root->GetComponentsInChildren<Shape>(),
-              (std::vector<Shape*>{t.rootBox, t.bCircle, t.bBox}));
+    EXPECT_EQ(t.root->GetComponentsInChildren<Shape>(), (std::vector<Shape*>{t.rootBox, t.bCircle, t.bBox}));
     EXPECT_EQ(t.root->GetComponentsInChildren<Shape>(true),
               (std::vector<Shape*>{t.rootBox, t.aBox, t.a1Box, t.bCircle, t.bBox}));
     EXPECT_EQ(t.a->GetComponentInChildren<Box>(), nullptr);
@@ -78,7 +77,8 @@ TEST_F(SceneNodeTest, FindObjectsOfTypeSeesActiveNodesInHierarchyOrder) {
     SceneNode* other = SceneNode::Create("other");
     Box* otherBox = other->AddComponent<Box>();
     EXPECT_EQ(FindObjectsOfType<Box>(), (std::vector<Box*>{t.rootBox, t.bBox, otherBox}));
-    EXPECT_EQ(FindObjectsOfType<Box>(true), (std::vector<Box*>{t.rootBox, t.aBox, t.a1Box, t.bBox, otherBox}));
+    EXPECT_EQ(FindObjectsOfType<Box>(true),
+              (std::vector<Box*>{t.rootBox, t.aBox, t.a1Box, t.bBox, otherBox}));
     EXPECT_EQ(FindObjectOfType<Circle>(), t.bCircle);
     t.b->SetTag("Player");
     EXPECT_EQ(engine.FindWithTag("Player"), t.b);

@@ -26,7 +26,8 @@ TEST(JsonUtility, WritesRegisteredFieldsInOrderAndReadsThemBack) {
 }
 
 TEST(JsonUtility, MissingMembersKeepDefaultsAndUnknownOnesAreSkipped) {
-    LevelsRecord back = JsonUtility::FromJson<LevelsRecord>(R"({"extra": true, "unlockedLevels": [2, 4, 4]})");
+    LevelsRecord back =
+        JsonUtility::FromJson<LevelsRecord>(R"({"extra": true, "unlockedLevels": [2, 4, 4]})");
     EXPECT_EQ(back.unlockedLevels, (std::vector<int32_t>{2, 4, 4}));
     EXPECT_EQ(back.owner, "nobody");
     EXPECT_TRUE(JsonUtility::FromJson<LevelsRecord>("{}").unlockedLevels.empty());
@@ -37,11 +38,12 @@ TEST(JsonUtility, BadTextAndBadValuesFailWithAMessage) {
         const char* text;
         const char* expectedPart;
     };
-    for (const Case& c : std::vector<Case>{{"{not json", "parse error"},
-                                           {"", "parse error"},
-                                           {R"({"unlockedLevels": "x"})", "/unlockedLevels: expected an array"},
-                                           {R"({"unlockedLevels": [1.5]})", "/unlockedLevels/0: expected an integer"},
-                                           {"[1, 2]", "expected an object"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"{not json", "parse error"},
+                           {"", "parse error"},
+                           {R"({"unlockedLevels": "x"})", "/unlockedLevels: expected an array"},
+                           {R"({"unlockedLevels": [1.5]})", "/unlockedLevels/0: expected an integer"},
+                           {"[1, 2]", "expected an object"}}) {
         SCOPED_TRACE(c.text);
         try {
             JsonUtility::FromJson<LevelsRecord>(c.text);

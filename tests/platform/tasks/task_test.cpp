@@ -160,7 +160,8 @@ TEST_F(Tasks, AnInactiveComponentCannotStartATask) {
     worker->Node().SetActive(false);
     worker->StartTask(Steps(worker));
     EXPECT_TRUE(worker->log.empty());
-    EXPECT_EQ(log.Lines(LogLevel::Error), (Lines{"A task could not be started because worker (Worker) is not active"}));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (Lines{"A task could not be started because worker (Worker) is not active"}));
 }
 
 Task DestroysOwnNode(Worker* w) {
@@ -181,7 +182,8 @@ Task Load(Worker* w) {
     std::shared_ptr<AsyncOperation> op = Engine::Current().LoadSceneAsync(0);
     w->log.push_back("requested f" + std::to_string(Time::frameCount()));
     co_await op;
-    w->log.push_back("loaded f" + std::to_string(Time::frameCount()) + " " + Engine::Current().ActiveScene().Name());
+    w->log.push_back("loaded f" + std::to_string(Time::frameCount()) + " " +
+                     Engine::Current().ActiveScene().Name());
 }
 
 TEST_F(Tasks, AwaitingAnAsyncOperationWaitsUntilItIsDone) {
