@@ -34,10 +34,10 @@ void Renderer::SetSharedMaterial(Material* material) {
     ownMaterial_ = false;
 }
 
-Material* Renderer::GetMaterial() {
+Material* Renderer::GetMaterial(std::string_view shaderIfNone) {
     if (ownMaterial_ && material_) return material_.get();
     Material* source = material_.get();
-    Material* copy = source ? source->Copy() : Material::Create("Sprites/Default");
+    Material* copy = source ? source->Copy() : Material::Create(shaderIfNone);
     material_.Reset(copy);
     madeCopies_.emplace_back(copy);
     ownMaterial_ = true;

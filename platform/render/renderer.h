@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/material.h"
@@ -28,7 +29,9 @@ public:
 
     Material* SharedMaterial() const { return material_.get(); }
     void SetSharedMaterial(Material* material);
-    Material* GetMaterial();               // the renderer's own material, made on first call
+    Material* GetMaterial() { return GetMaterial("Sprites/Default"); }  // the renderer's own, made once
+    // As GetMaterial(); without any material, the one made is a new material of the named shader.
+    Material* GetMaterial(std::string_view shaderIfNone);
     void SetMaterial(Material* material);  // uses `material` as the renderer's own (no copy is made)
     bool HasOwnMaterial() const { return ownMaterial_ && material_; }
 

@@ -60,9 +60,7 @@ Material* WorldText::FontSharedMaterial() {
 }
 
 Material* WorldText::FontMaterial() {
-    MeshRenderer& renderer = GetRenderer();
-    if (!renderer.SharedMaterial()) renderer.SetMaterial(Material::Create("Text/Default"));
-    return renderer.GetMaterial();
+    return GetRenderer().GetMaterial("Text/Default");
 }
 
 void WorldText::SetFontMaterial(Material* material) {

@@ -160,6 +160,12 @@ TEST_F(Widgets, WorldTextDrawsThroughTheMeshRendererOnItsNode) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->shader, "Text/Default");
     EXPECT_EQ(existing->SharedMaterial(), fresh);
+    EXPECT_EQ(plain->FontMaterial(), fresh);
+
+    Ref<Material> made(fresh);
+    Destroy(bare);
+    engine->Frame(0.1f);
+    EXPECT_FALSE(made) << "the material made for the text goes with its renderer";
 }
 
 TEST_F(Widgets, AnImageTakesItsSpritesPixelSize) {
