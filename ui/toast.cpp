@@ -1,12 +1,11 @@
 #include "ui/toast.h"
 
-#include <algorithm>
-
 #include "platform/content/resources.h"
 #include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
+#include "platform/math/math.h"
 #include "platform/ui/alpha_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -17,18 +16,6 @@ namespace tumble {
 TUMBLE_REGISTER(Toast) {
     t.Base<Component>().Field("toastBg", &Toast::toastBg).Field("toastText", &Toast::toastText);
 }
-
-namespace {
-
-float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
-
-Vector2 Lerp(Vector2 from, Vector2 to, float t) {
-    return from + (to - from) * t;
-}
-
-}  // namespace
 
 void Toast::MakeToast(const ToastObj& _obj) {
     SceneNode* source = Resources::Load<SceneNode>(TemplatePath);
@@ -120,7 +107,7 @@ Task Toast::FadeOut(float duration) {
 
     float elapsed = 0;
     while (elapsed < duration) {
-        place(Lerp(start, mid, Clamp01(elapsed / duration)));
+        place(math::Lerp(start, mid, elapsed / duration));
         elapsed += Time::deltaTime();
         co_await NextFrame{};
         if (!self) co_return;
@@ -128,8 +115,8 @@ Task Toast::FadeOut(float duration) {
     place(mid);
     elapsed = 0;
     while (elapsed < FadeSeconds) {
-        if (AlphaGroup* a = alpha.get()) a->alpha = 1 - Clamp01(elapsed / FadeSeconds);
-        place(Lerp(mid, end, Clamp01(elapsed / FadeSeconds)));
+        if (AlphaGroup* a = alpha.get()) a->alpha = 1 - math::Clamp01(elapsed / FadeSeconds);
+        place(math::Lerp(mid, end, elapsed / FadeSeconds));
         elapsed += Time::deltaTime();
         co_await NextFrame{};
         if (!self) co_return;

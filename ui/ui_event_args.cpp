@@ -16,11 +16,28 @@ TUMBLE_REGISTER(OpenUIWndUpdateEventArgs) {
 TUMBLE_REGISTER(CloseUIWndCompleteEventArgs) {
     t.Base<BaseEventArgs>();
 }
-TUMBLE_REGISTER(OpenUIWndFailureEventArgs) {
+TUMBLE_REGISTER(UIWndRequestEventArgs) {
     t.Base<BaseEventArgs>();
 }
+TUMBLE_REGISTER(OpenUIWndFailureEventArgs) {
+    t.Base<UIWndRequestEventArgs>();
+}
 TUMBLE_REGISTER(OpenUIWndDependencyAssetEventArgs) {
-    t.Base<BaseEventArgs>();
+    t.Base<UIWndRequestEventArgs>();
+}
+
+void UIWndRequestEventArgs::SetRequest(int32_t _serialId, std::string _uiWndAssetName,
+                                       std::string _uiGroupName, bool _pauseCoveredUIWnd,
+                                       std::any _userData) {
+    serialId_ = _serialId;
+    uiWndAssetName_ = std::move(_uiWndAssetName);
+    uiGroupName_ = std::move(_uiGroupName);
+    pauseCoveredUIWnd_ = _pauseCoveredUIWnd;
+    userData_ = std::move(_userData);
+}
+
+void UIWndRequestEventArgs::Clear() {
+    SetRequest(0, {}, {}, false, {});
 }
 
 OpenUIWndFailureEventArgs* OpenUIWndFailureEventArgs::Create(int32_t _serialId, std::string _uiWndAssetName,
@@ -28,48 +45,34 @@ OpenUIWndFailureEventArgs* OpenUIWndFailureEventArgs::Create(int32_t _serialId, 
                                                              bool _pauseCoveredUIWnd,
                                                              std::string _errorMessage, std::any _userData) {
     auto* args = ReferencePool::Acquire<OpenUIWndFailureEventArgs>();
-    args->SetSerialId(_serialId);
-    args->SetUIWndAssetName(std::move(_uiWndAssetName));
-    args->SetUIGroupName(std::move(_uiGroupName));
-    args->SetPauseCoveredUIWnd(_pauseCoveredUIWnd);
-    args->SetErrorMessage(std::move(_errorMessage));
-    args->SetUserData(std::move(_userData));
+    args->SetRequest(_serialId, std::move(_uiWndAssetName), std::move(_uiGroupName), _pauseCoveredUIWnd,
+                     std::move(_userData));
+    args->errorMessage_ = std::move(_errorMessage);
     return args;
 }
 
 void OpenUIWndFailureEventArgs::Clear() {
-    serialId_ = 0;
-    uiWndAssetName_.clear();
-    uiGroupName_.clear();
-    pauseCoveredUIWnd_ = false;
+    UIWndRequestEventArgs::Clear();
     errorMessage_.clear();
-    userData_.reset();
 }
 
 OpenUIWndDependencyAssetEventArgs* OpenUIWndDependencyAssetEventArgs::Create(
     int32_t _serialId, std::string _uiWndAssetName, std::string _uiGroupName, bool _pauseCoveredUIWnd,
     std::string _dependencyAssetName, int32_t _loadedCount, int32_t _totalCount, std::any _userData) {
     auto* args = ReferencePool::Acquire<OpenUIWndDependencyAssetEventArgs>();
-    args->SetSerialId(_serialId);
-    args->SetUIWndAssetName(std::move(_uiWndAssetName));
-    args->SetUIGroupName(std::move(_uiGroupName));
-    args->SetPauseCoveredUIWnd(_pauseCoveredUIWnd);
-    args->SetDependencyAssetName(std::move(_dependencyAssetName));
-    args->SetLoadedCount(_loadedCount);
-    args->SetTotalCount(_totalCount);
-    args->SetUserData(std::move(_userData));
+    args->SetRequest(_serialId, std::move(_uiWndAssetName), std::move(_uiGroupName), _pauseCoveredUIWnd,
+                     std::move(_userData));
+    args->dependencyAssetName_ = std::move(_dependencyAssetName);
+    args->loadedCount_ = _loadedCount;
+    args->totalCount_ = _totalCount;
     return args;
 }
 
 void OpenUIWndDependencyAssetEventArgs::Clear() {
-    serialId_ = 0;
-    uiWndAssetName_.clear();
-    uiGroupName_.clear();
-    pauseCoveredUIWnd_ = false;
+    UIWndRequestEventArgs::Clear();
     dependencyAssetName_.clear();
     loadedCount_ = 0;
     totalCount_ = 0;
-    userData_.reset();
 }
 
 }  // namespace tumble

@@ -241,36 +241,28 @@ bool Animator::HasParameter(std::string_view name) const {
 // --- states -----------------------------------------------------------------------------------------------
 
 void Animator::Play(std::string_view stateName) {
-    Bind();
-    AnimatorController* controller = bound_.get();
-    if (!controller) {
-        Log::Warning(fmt::format("{}: Play('{}'): the animator has no controller", ToString(), stateName),
-                     this);
-        return;
-    }
-    int32_t index = controller->StateIndex(stateName);
-    if (index < 0) {
-        Log::Warning(fmt::format("{}: Play: the controller '{}' has no state '{}'", ToString(),
-                                 controller->Name(), stateName),
-                     this);
-        return;
-    }
-    if (index != state_) EnterState(index);
+    PlayFound([&](const AnimatorController& c) { return c.StateIndex(stateName); },
+              fmt::format("'{}'", stateName), fmt::format("no state '{}'", stateName));
 }
 
 void Animator::Play(int32_t stateNameHash) {
+    PlayFound([&](const AnimatorController& c) { return c.StateIndexByHash(stateNameHash); },
+              std::to_string(stateNameHash), fmt::format("no state with id {}", stateNameHash));
+}
+
+template <typename Find>
+void Animator::PlayFound(Find find, std::string_view asked, std::string_view missing) {
     Bind();
     AnimatorController* controller = bound_.get();
     if (!controller) {
-        Log::Warning(fmt::format("{}: Play({}): the animator has no controller", ToString(), stateNameHash),
-                     this);
+        Log::Warning(fmt::format("{}: Play({}): the animator has no controller", ToString(), asked), this);
         return;
     }
-    int32_t index = controller->StateIndexByHash(stateNameHash);
+    const int32_t index = find(*controller);
     if (index < 0) {
-        Log::Warning(fmt::format("{}: Play: the controller '{}' has no state with id {}", ToString(),
-                                 controller->Name(), stateNameHash),
-                     this);
+        Log::Warning(
+            fmt::format("{}: Play: the controller '{}' has {}", ToString(), controller->Name(), missing),
+            this);
         return;
     }
     if (index != state_) EnterState(index);

@@ -135,6 +135,9 @@ private:
     void Bind() const;              // brings the bound controller in line with `controller_`
     void Rebind();
     static bool Running(const Ref<Animator>& self, uint64_t serial);
+    // Plays the state `find` picks in the controller; `asked` and `missing` word the warnings.
+    template <typename Find>
+    void PlayFound(Find find, std::string_view asked, std::string_view missing);
     void EnterState(int32_t index);
     bool TakeTransition(const AnimatorController& controller);
     bool Holds(const AnimatorTransition& transition, float normalizedTime) const;

@@ -72,8 +72,7 @@ InputEvent FingerEvent(InputEventType type, int32_t finger) {
     e.finger = finger;
     return e;
 }
-InputEvent At(InputEventType type, Vector2 position) {
-    InputEvent e = EventNow(type);
+InputEvent WithPosition(InputEvent e, Vector2 position) {
     e.hasPosition = true;
     e.position = position;
     return e;
@@ -93,7 +92,7 @@ void InputDriver::ReleaseKey(KeyCode key) {
 }
 
 void InputDriver::MoveMouse(Vector2 position) {
-    Queue(At(InputEventType::MouseMove, position));
+    Queue(WithPosition(EventNow(InputEventType::MouseMove), position));
 }
 
 void InputDriver::PressMouseButton(int32_t button) {
@@ -115,17 +114,11 @@ void InputDriver::ScrollMouse(Vector2 delta) {
 }
 
 void InputDriver::TouchDown(int32_t finger, Vector2 position) {
-    InputEvent e = FingerEvent(InputEventType::TouchDown, finger);
-    e.hasPosition = true;
-    e.position = position;
-    Queue(e);
+    Queue(WithPosition(FingerEvent(InputEventType::TouchDown, finger), position));
 }
 
 void InputDriver::TouchMove(int32_t finger, Vector2 position) {
-    InputEvent e = FingerEvent(InputEventType::TouchMove, finger);
-    e.hasPosition = true;
-    e.position = position;
-    Queue(e);
+    Queue(WithPosition(FingerEvent(InputEventType::TouchMove, finger), position));
 }
 
 void InputDriver::TouchUp(int32_t finger) {
