@@ -22,13 +22,20 @@ void Core::OnInit(tumble::Entity& _entity) {
     InitCoreComponents();
 }
 
+// Careful: an OnInit may destroy a later part at once, so the gathered parts are held as Refs before the
+// first OnInit runs; a raw pointer gathered earlier may already be freed when its turn comes.
 void Core::InitCoreComponents() {
-    for (CoreComponent* component : Node().GetComponentsInChildren<CoreComponent>()) {
-        Ref<CoreComponent> alive(component);
-        if (std::find(coreComponentList.begin(), coreComponentList.end(), alive) == coreComponentList.end())
-            coreComponentList.push_back(alive);
-        // An earlier OnInit may have destroyed a later sibling at once.
-        if (CoreComponent* live = alive.get()) live->OnInit(*this);
+    std::vector<Ref<CoreComponent>> gathered;
+    for (CoreComponent* component : Node().GetComponentsInChildren<CoreComponent>())
+        gathered.emplace_back(component);
+    const Ref<tumble::Core> self(this);
+    for (const Ref<CoreComponent>& ref : gathered) {
+        if (!self) return;
+        CoreComponent* component = ref.get();
+        if (!component) continue;
+        if (std::find(coreComponentList.begin(), coreComponentList.end(), ref) == coreComponentList.end())
+            coreComponentList.push_back(ref);
+        component->OnInit(*this);
     }
 }
 

@@ -30,6 +30,15 @@ public:
 };
 class DerivedPart : public RecordingPart {};
 class AbsentPart : public CoreComponent {};
+// Destroys its victim at once from its OnInit, as a part that tears down a sibling's node would.
+class DestroyingPart : public RecordingPart {
+public:
+    Ref<Object> victim;
+    void OnInit(tumble::Core& core) override {
+        RecordingPart::OnInit(core);
+        DestroyImmediate(victim.get());
+    }
+};
 
 TUMBLE_REGISTER(RecordingPart) {
     t.Base<CoreComponent>();
@@ -39,6 +48,9 @@ TUMBLE_REGISTER(DerivedPart) {
 }
 TUMBLE_REGISTER(AbsentPart) {
     t.Base<CoreComponent>();
+}
+TUMBLE_REGISTER(DestroyingPart) {
+    t.Base<RecordingPart>();
 }
 
 namespace {
@@ -156,6 +168,33 @@ TEST_F(CoreTest, ReinitialisingStartsFromAnEmptyListAndInitialisesEveryPartAgain
     rig.core->OnInit(*rig.entity);
     EXPECT_EQ(rig.core->CoreComponentList().size(), 1u);
     EXPECT_EQ(RecordingPart::Calls(), (Strings{"a.OnInit"}));
+}
+
+// The gathered list is taken before any OnInit runs; a part destroyed by an earlier sibling's OnInit is
+// neither registered nor initialised, whether it was a component or a whole node.
+TEST_F(CoreTest, APartDestroyedByAnEarlierPartsOnInitIsSkipped) {
+    struct Case {
+        const char* name;
+        bool wholeNode;
+    };
+    for (const Case& c : {Case{"component", false}, Case{"node", true}}) {
+        SCOPED_TRACE(c.name);
+        RecordingPart::Calls().clear();
+        EntityRig rig = MakeEntity({.body = false}, [&](EntityRig& r) {
+            auto* killer = r.coreNode->AddComponent<DestroyingPart>();
+            killer->label = "killer";
+            SceneNode* child = SceneNode::Create("Child", r.coreNode);
+            RecordingPart* doomed = Part(*child, "doomed");
+            Part(*child, "after");
+            killer->victim = c.wholeNode ? static_cast<Object*>(child) : static_cast<Object*>(doomed);
+        });
+        const Strings expected =
+            c.wholeNode ? Strings{"killer.OnInit", "killer.OnShow"}
+                        : Strings{"killer.OnInit", "after.OnInit", "killer.OnShow", "after.OnShow"};
+        EXPECT_EQ(RecordingPart::Calls(), expected);
+        EXPECT_EQ(rig.core->CoreComponentList().size(), c.wholeNode ? 1u : 2u);
+        DestroyImmediate(rig.root);
+    }
 }
 
 }  // namespace
