@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 #include "platform/core/errors.h"
 #include "platform/core/ref.h"
@@ -54,7 +55,7 @@ public:
     void SwitchState() {
         SwitchState(GetState<T>());
     }
-    // The machine's state of class T (by the class's simple name), made on first request.
+    // The machine's state of class T, made on first request.
     template <typename T>
     T* GetState();
     template <typename T>
@@ -63,7 +64,8 @@ public:
     // Adds the frame's scaled time to the timer, then updates the current state. The argument is not used.
     void OnUpdate(float _second);
 
-    std::map<std::string, std::unique_ptr<State>, std::less<>> States;
+    // Keyed by the class itself: two classes with one simple name in different namespaces are two states.
+    std::map<std::type_index, std::unique_ptr<State>> States;
 
 private:
     State* _curState = nullptr;
@@ -74,8 +76,7 @@ private:
 template <typename T>
 T* FSM::GetState() {
     static_assert(std::is_base_of_v<State, T>, "GetState takes a State class");
-    if (auto it = States.find(TypeRegistry::Of<T>().name); it != States.end())
-        return static_cast<T*>(it->second.get());
+    if (auto it = States.find(typeid(T)); it != States.end()) return static_cast<T*>(it->second.get());
     return AddState<T>();
 }
 
@@ -84,13 +85,13 @@ T* FSM::GetState() {
 template <typename T>
 T* FSM::AddState() {
     static_assert(std::is_base_of_v<State, T>, "AddState takes a State class");
-    const std::string& name = TypeRegistry::Of<T>().name;
-    if (States.count(name))
-        throw InvalidOperationError("a state named " + name + " is already in the machine");
+    if (States.count(typeid(T)))
+        throw InvalidOperationError("a state of class " + TypeRegistry::Of<T>().fullName +
+                                    " is already in the machine");
     auto state = std::make_unique<T>();
     T* raw = state.get();
     raw->OnInit(this);
-    States[name] = std::move(state);
+    States[typeid(T)] = std::move(state);
     return raw;
 }
 

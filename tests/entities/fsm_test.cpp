@@ -32,6 +32,23 @@ inline constexpr char kWalk[] = "Walk";
 class IdleState : public Recording<kIdle> {};
 class WalkState : public Recording<kWalk> {};
 
+// Two state classes with one simple name, each with state of its own that a mix-up would misread.
+inline constexpr char kGroundIdle[] = "ground::Idle";
+inline constexpr char kAirIdle[] = "air::Idle";
+namespace ground {
+class Idle : public Recording<kGroundIdle> {
+public:
+    int steps = 1;
+};
+}  // namespace ground
+namespace air {
+class Idle : public Recording<kAirIdle> {
+public:
+    double altitude = 2.5;
+    std::string wings = "spread";
+};
+}  // namespace air
+
 using Strings = std::vector<std::string>;
 
 class FSMTest : public ::testing::Test {
@@ -47,7 +64,7 @@ TEST_F(FSMTest, StatesAreMadeOnceByClassAndInitialisedBeforeTheyAreEntered) {
     EXPECT_EQ(fsm.CurState(), idle);
     EXPECT_EQ(idle->curFSM, &fsm);
     EXPECT_EQ(fsm.States.size(), 1u);
-    EXPECT_TRUE(fsm.States.count("IdleState"));
+    EXPECT_TRUE(fsm.States.count(typeid(IdleState)));
     EXPECT_EQ(Calls(), (Strings{"Idle.OnInit", "Idle.OnEnter"}));
 }
 
@@ -104,6 +121,24 @@ TEST_F(FSMTest, AddingAStateClassTwiceIsRefusedAndKeepsTheFirst) {
     IdleState* first = fsm.GetState<IdleState>();
     EXPECT_THROW(fsm.AddState<IdleState>(), InvalidOperationError);
     EXPECT_EQ(fsm.GetState<IdleState>(), first);
+}
+
+TEST_F(FSMTest, StatesWithTheSameSimpleNameInDifferentNamespacesAreDistinct) {
+    FSM fsm;
+    ground::Idle* onGround = fsm.GetState<ground::Idle>();
+    air::Idle* inAir = fsm.GetState<air::Idle>();
+    ASSERT_NE(static_cast<State*>(onGround), static_cast<State*>(inAir));
+    EXPECT_EQ(inAir->altitude, 2.5);
+    EXPECT_EQ(inAir->wings, "spread");
+    EXPECT_EQ(fsm.GetState<ground::Idle>(), onGround);
+    EXPECT_EQ(fsm.GetState<air::Idle>(), inAir);
+    EXPECT_EQ(fsm.States.size(), 2u);
+
+    fsm.SwitchState<air::Idle>();
+    fsm.SwitchState<ground::Idle>();
+    EXPECT_EQ(fsm.CurState(), onGround);
+    EXPECT_EQ(Calls(), (Strings{"ground::Idle.OnInit", "air::Idle.OnInit", "air::Idle.OnEnter",
+                                "air::Idle.OnExit", "ground::Idle.OnEnter"}));
 }
 
 TEST_F(FSMTest, ConstructionWithAnOwnerStoresItAndTheOwnerReadsNullOnceDestroyed) {
