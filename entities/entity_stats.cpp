@@ -133,15 +133,15 @@ int32_t EntityStats::CheckTargetResistance(EntityStats& _targetStats, int32_t to
                                              _targetStats.intelligence.TotalValue() * 3));
 }
 
+// The stat may be another entity's, and either entity may die before the timer: the timer holds the stat
+// itself, not this component, and takes the modifier back whenever the stat is still there.
 void EntityStats::IncreaseStatBy(int32_t _modifier, float _duration, Stat& _statToModify) {
+    const StatRef stat(_statToModify);
     _statToModify.AddModifierValue(_modifier);
     std::shared_ptr<TimerNotifier> timer =
         TimerNotifierManager::Instance()->CreateTimerNotifier(_duration, false);
-    Ref<EntityStats> self(this);
-    Stat* stat = &_statToModify;
-    // The stat belongs to this component: once it is gone there is nothing to take back.
-    timer->OnTimerDone.Add([self, stat, _modifier] {
-        if (self) stat->RemoveModifierValue(_modifier);
+    timer->OnTimerDone.Add([stat, _modifier] {
+        if (Stat* target = stat.get()) target->RemoveModifierValue(_modifier);
     });
 }
 

@@ -64,7 +64,8 @@ public:
     int32_t CalculateCriticalDamage(int32_t _damage);
     int32_t CheckTargetArmor(EntityStats& _targetStats, int32_t totalPhysicalDamage);
     int32_t CheckTargetResistance(EntityStats& _targetStats, int32_t totalMagicalDamage);
-    // Adds the modifier to the stat now and removes it when a one-shot timer of the duration is done.
+    // Adds the modifier to the stat now and removes it when a one-shot timer of the duration is done, if the
+    // stat still exists then (it may be another entity's, and either entity may die first).
     virtual void IncreaseStatBy(int32_t _modifier, float _duration, Stat& _statToModify);
     // While vulnerable, DecreaseHealthBy takes 10 % more (rounded half to even).
     virtual void DecreaseHealthBy(int32_t _damage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/enum_traits.h"
@@ -80,8 +81,35 @@ public:
     Event<> ValueChange;
 
 private:
+    friend class StatRef;
+
+    // Lives exactly as long as the stat at this address: a copy or a move starts without one of its own,
+    // and an assignment keeps the target's.
+    struct Lifetime {
+        Lifetime() = default;
+        Lifetime(const Lifetime&) {}
+        Lifetime& operator=(const Lifetime&) { return *this; }
+        std::shared_ptr<const void> token;  // made for the first StatRef
+    };
+
     std::vector<float> modifierPercentList;
     std::vector<int32_t> modifierList;
+    Lifetime lifetime_;
+};
+
+// Names a stat without owning it, for a timer or callback that outlives the call: a stat is a value inside
+// its owner and dies with it (or when erased from a table). Reads as null once the stat is destroyed.
+class StatRef {
+public:
+    StatRef() = default;
+    explicit StatRef(Stat& stat);
+
+    Stat* get() const { return life_.expired() ? nullptr : target_; }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    Stat* target_ = nullptr;
+    std::weak_ptr<const void> life_;
 };
 
 }  // namespace tumble

@@ -258,6 +258,29 @@ TEST_F(EntityStatsTest, IncreaseStatByTakesTheModifierBackWhenItsTimeIsUp) {
     EXPECT_TRUE(stats->strength.ModifierList().empty());
 }
 
+// The timer belongs to the stat, not to the component that started it: a stat that dies first is left
+// alone, and a stat whose buffer dies first still loses the modifier.
+TEST_F(EntityStatsTest, IncreaseStatByOnAnotherEntitysStatOutlivesEitherSide) {
+    {
+        EntityRig buffer = Make("Shaman", {});
+        EntityRig buffed = Make("Ally", {.strength = 3});
+        buffer.Get<EntityStats>()->IncreaseStatBy(4, 0.1f, buffed.Get<EntityStats>()->strength);
+        DestroyImmediate(buffed.root);
+        testing::StepFrames(10);
+        EXPECT_TRUE(buffer.Get<EntityStats>()->strength.ModifierList().empty());
+    }
+    {
+        EntityRig buffer = Make("Shaman", {});
+        EntityRig buffed = Make("Ally", {.strength = 3});
+        auto* stats = buffed.Get<EntityStats>();
+        buffer.Get<EntityStats>()->IncreaseStatBy(4, 0.1f, stats->strength);
+        EXPECT_EQ(stats->strength.TotalValue(), 7);
+        DestroyImmediate(buffer.root);
+        testing::StepFrames(10);
+        EXPECT_EQ(stats->strength.TotalValue(), 3);
+    }
+}
+
 TEST_F(EntityStatsTest, GetStatMapsEveryTypeAndRefusesOthers) {
     EntityRig rig = Make("Sheet", {});
     auto* s = rig.Get<EntityStats>();
