@@ -49,9 +49,11 @@ void Core::RegisterComponent(CoreComponent& component) {
 }
 
 // The update walks the list by index, so a component that registers another meanwhile does not invalidate
-// the walk; OnShow and OnDeath walk a copy, as their handlers may re-initialise the core.
+// the walk, and stops when a component destroyed the core (the whole entity) at once; OnShow and OnDeath
+// walk a copy, as their handlers may re-initialise the core.
 void Core::OnUpdate() {
-    for (size_t i = 0; i < coreComponentList.size(); ++i)
+    const Ref<tumble::Core> self(this);
+    for (size_t i = 0; self && i < coreComponentList.size(); ++i)
         if (CoreComponent* c = coreComponentList[i].get()) c->OnUpdate();
 }
 

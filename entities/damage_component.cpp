@@ -72,11 +72,14 @@ void DamageComponent::CloseCambatCollider() {
     SetHurtBoxEnabled(false);
 }
 
+// The damage event's handlers and the modifiers may destroy the entity at once; the hit then ends.
 void DamageComponent::Damage(DamageData data) {
+    const Ref<DamageComponent> self(this);
     const tumble::Entity* source = data.Source.get();
     OnDamage.Invoke(source ? &source->Node() : nullptr);
+    if (!self) return;
     const DamageData modified = DamageModifiers.ApplyModifiers(data);
-    if (modified.DamageAmount <= 0) return;
+    if (!self || modified.DamageAmount <= 0) return;
     if (ParticleComponent* p = particles()) p->StartParticlesWithRandomRotation(damageParticles.get());
     if (EntityStats* s = stats()) s->GetDamageFrom(modified);
 }

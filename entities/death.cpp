@@ -43,11 +43,14 @@ void Death::OnDestroyed() {
     CoreComponent::OnDestroyed();
 }
 
+// A death handler may destroy the entity at once: then there is nothing left to place effects for.
 void Death::Die() {
+    const Ref<Death> self(this);
     isDeath = true;
     OnDeathEvent.Invoke();
-    for (const Ref<SceneNode>& entry : deathParticles) {
-        SceneNode* effect = entry.get();
+    if (!self) return;
+    for (size_t i = 0; self && i < deathParticles.size(); ++i) {
+        SceneNode* effect = deathParticles[i].get();
         if (!effect) continue;
         if (ParticleComponent* p = particleManager()) p->StartParticles(effect);
     }

@@ -41,12 +41,15 @@ void Entity::OnCreate() {
     OnInit();
 }
 
+// A weapon's OnInit may destroy the entity or its core at once; the walk then stops.
 void Entity::OnStart() {
     Component::OnStart();
-    tumble::Core* c = core.get();
-    if (!c) return;
-    for (const Ref<EntityWeapon>& weapon : weaponArr)
-        if (EntityWeapon* w = weapon.get()) w->OnInit(*c);
+    const Ref<tumble::Entity> self(this);
+    for (size_t i = 0; self && i < weaponArr.size(); ++i) {
+        tumble::Core* c = core.get();
+        if (!c) return;
+        if (EntityWeapon* w = weaponArr[i].get()) w->OnInit(*c);
+    }
 }
 
 void Entity::OnFrame() {
@@ -55,11 +58,12 @@ void Entity::OnFrame() {
 }
 
 // An entity without a Core is broken scene data; it is left uninitialised rather than crashing.
+// A core component's OnInit may destroy the entity at once; it is then not shown.
 void Entity::OnInit() {
-    tumble::Core* c = core.get();
-    if (!c) return;
-    c->OnInit(*this);
-    c->OnShow();
+    const Ref<tumble::Entity> self(this);
+    if (tumble::Core* c = core.get()) c->OnInit(*this);
+    if (!self) return;
+    if (tumble::Core* c = core.get()) c->OnShow();
 }
 
 void Entity::OnDeath() {

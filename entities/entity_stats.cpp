@@ -52,10 +52,15 @@ Stat EntityStats::CalculateMaxHealthValue() {
     return Stat(MaxHealth.TotalValue(), 0);
 }
 
+// Careful: the health change raises the stat's events, whose handlers (death among them) may destroy the
+// entity at once; every step after a raise or a hook checks that this component is still there.
 void EntityStats::GetDamageFrom(DamageData _data) {
+    const Ref<EntityStats> self(this);
     if (_data.damageType != DamageType::Magic && CanEvasion()) return;
+    if (!self) return;
     DamageData mitigated = DoDamageCaculate(_data);
     currentHealth.AddModifierValue(math::RoundToInt(-mitigated.DamageAmount));
+    if (!self) return;
     if (DamageComponent* d = damage()) d->CreatDamagePopUpText(mitigated);
 }
 
@@ -90,11 +95,17 @@ DamageData EntityStats::DoDamageCaculate(DamageData _damageData) {
     return _damageData;
 }
 
+// The evasion and critical hooks may destroy either side at once; the attack then ends.
 void EntityStats::DoPhysicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats) {
-    if (CanEvasion(_targetStats)) return;
+    const Ref<EntityStats> self(this);
+    const Ref<EntityStats> target(&_targetStats);
+    const Ref<tumble::Entity> attacker(_attacker);
+    if (CanEvasion(_targetStats) || !self || !target) return;
     int32_t amount = PhysicalDamage.TotalValue() + strength.TotalValue();
-    if (CanCrit()) amount = CalculateCriticalDamage(amount);
-    _targetStats.TakeDamage(_attacker, CheckTargetArmor(_targetStats, amount));
+    const bool critical = CanCrit();
+    if (!self || !target) return;
+    if (critical) amount = CalculateCriticalDamage(amount);
+    target->TakeDamage(attacker.get(), CheckTargetArmor(*target, amount));
 }
 
 void EntityStats::DoMagicalDamage(tumble::Entity* _attacker, EntityStats& _targetStats,
@@ -106,8 +117,12 @@ void EntityStats::DoMagicalDamage(tumble::Entity* _attacker, EntityStats& _targe
 }
 
 void EntityStats::TakeDamage(tumble::Entity* _attacker, int32_t _damage) {
+    const Ref<EntityStats> self(this);
+    const Ref<tumble::Entity> attacker(_attacker);
     DecreaseHealthBy(_damage);
-    if (currentHealth.TotalValue() < 0 && !isDead_) Die(_attacker);
+    if (!self) return;
+    const int32_t health = currentHealth.TotalValue();  // the read raises the health's events
+    if (self && health < 0 && !isDead_) Die(attacker.get());
 }
 
 bool EntityStats::CanCrit() {

@@ -32,21 +32,41 @@ void Stat::SetModifierValue(int32_t value) {
     GetTotalValue();
 }
 
+// Careful: a handler may destroy the stat's owner at once; Raise says whether the stat survived, and nothing
+// after a false answer touches the stat.
+bool Stat::Raise(const Event<>& event) {
+    if (event.Empty()) return true;
+    const StatRef self(*this);
+    event.Invoke();
+    return static_cast<bool>(self);
+}
+
 int32_t Stat::GetTotalValue() {
     totalValue = Saturated(int64_t{baseValue} + modifierValue);
     if (totalValue > 0) return totalValue;
-    TotalValueLess_thanOrEqualZeroEvent.Invoke();
+    const int32_t before = totalValue;
+    if (!Raise(TotalValueLess_thanOrEqualZeroEvent)) return before;
     if (totalValue != 0) return totalValue;
-    TotalValueZeroEvent.Invoke();
+    if (!Raise(TotalValueZeroEvent)) return 0;
     return totalValue;
+}
+
+// Each change evaluates, then raises ValueChange unless the evaluation's handlers destroyed the stat.
+void Stat::Changed() {
+    if (TotalValueLess_thanOrEqualZeroEvent.Empty() && TotalValueZeroEvent.Empty() && ValueChange.Empty()) {
+        GetTotalValue();  // nothing listens, so nothing can destroy the stat
+        return;
+    }
+    const StatRef self(*this);
+    GetTotalValue();
+    if (self) ValueChange.Invoke();
 }
 
 void Stat::AddModifierValue(int32_t _modifier) {
     if (_modifier == 0) return;
     modifierList.push_back(_modifier);
     modifierValue = Saturated(int64_t{modifierValue} + _modifier);
-    GetTotalValue();
-    ValueChange.Invoke();
+    Changed();
 }
 
 void Stat::RemoveModifierValue(int32_t _modifier) {
@@ -54,8 +74,7 @@ void Stat::RemoveModifierValue(int32_t _modifier) {
     if (auto it = std::find(modifierList.begin(), modifierList.end(), _modifier); it != modifierList.end())
         modifierList.erase(it);
     modifierValue = Saturated(int64_t{modifierValue} - _modifier);
-    GetTotalValue();
-    ValueChange.Invoke();
+    Changed();
 }
 
 void Stat::AddModifierPecent(float _modifierPercent) {
@@ -63,8 +82,7 @@ void Stat::AddModifierPecent(float _modifierPercent) {
     modifierPercentList.push_back(_modifierPercent);
     const int32_t share = math::RoundToInt(static_cast<float>(baseValue) * _modifierPercent);
     modifierValue = Saturated(int64_t{modifierValue} + share);
-    GetTotalValue();
-    ValueChange.Invoke();
+    Changed();
 }
 
 void Stat::RemoveModifierPecent(float _modifierPercent) {
@@ -73,8 +91,7 @@ void Stat::RemoveModifierPecent(float _modifierPercent) {
         modifierPercentList.erase(it);
     const int32_t share = math::RoundToInt(static_cast<float>(baseValue) * _modifierPercent);
     modifierValue = Saturated(int64_t{modifierValue} - share);
-    GetTotalValue();
-    ValueChange.Invoke();
+    Changed();
 }
 
 void Stat::RemoveAllModifierValue() {

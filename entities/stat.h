@@ -83,6 +83,9 @@ public:
 private:
     friend class StatRef;
 
+    bool Raise(const Event<>& event);  // false when a handler destroyed this stat
+    void Changed();
+
     // Lives exactly as long as the stat at this address: a copy or a move starts without one of its own,
     // and an assignment keeps the target's.
     struct Lifetime {

@@ -30,6 +30,14 @@ public:
 };
 class DerivedPart : public RecordingPart {};
 class AbsentPart : public CoreComponent {};
+// Destroys its whole entity at once from its first OnUpdate.
+class SelfDestructingPart : public RecordingPart {
+public:
+    void OnUpdate() override {
+        RecordingPart::OnUpdate();
+        DestroyImmediate(&Entity->Node());
+    }
+};
 // Destroys its victim at once from its OnInit, as a part that tears down a sibling's node would.
 class DestroyingPart : public RecordingPart {
 public:
@@ -48,6 +56,9 @@ TUMBLE_REGISTER(DerivedPart) {
 }
 TUMBLE_REGISTER(AbsentPart) {
     t.Base<CoreComponent>();
+}
+TUMBLE_REGISTER(SelfDestructingPart) {
+    t.Base<RecordingPart>();
 }
 TUMBLE_REGISTER(DestroyingPart) {
     t.Base<RecordingPart>();
@@ -195,6 +206,32 @@ TEST_F(CoreTest, APartDestroyedByAnEarlierPartsOnInitIsSkipped) {
         EXPECT_EQ(rig.core->CoreComponentList().size(), c.wholeNode ? 1u : 2u);
         DestroyImmediate(rig.root);
     }
+}
+
+TEST_F(CoreTest, APartThatDestroysItsEntityFromOnUpdateEndsTheUpdateThere) {
+    EntityRig rig = MakeEntity({.body = false}, [&](EntityRig& r) {
+        r.coreNode->AddComponent<SelfDestructingPart>()->label = "bomb";
+        Part(*r.coreNode, "after");
+    });
+    Ref<SceneNode> root(rig.root);
+    RecordingPart::Calls().clear();
+    engine.Frame(0.02f);
+    EXPECT_FALSE(root);
+    EXPECT_EQ(RecordingPart::Calls(), (Strings{"bomb.OnUpdate"}));
+}
+
+// An entity destroyed by one of its parts' OnInit is neither shown nor touched again.
+TEST_F(CoreTest, APartThatDestroysItsEntityFromOnInitEndsTheInitialisationThere) {
+    Ref<SceneNode> root;
+    MakeEntity({.body = false}, [&](EntityRig& r) {
+        root = r.root;
+        auto* killer = r.coreNode->AddComponent<DestroyingPart>();
+        killer->label = "killer";
+        killer->victim = r.root;
+        Part(*r.coreNode, "after");
+    });
+    EXPECT_FALSE(root);
+    EXPECT_EQ(RecordingPart::Calls(), (Strings{"killer.OnInit"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,47 @@ TEST_F(DeathTest, ParticlesArePlacedAtTheEntityWithOffsetsMirroredByFacing) {
     SceneNode* placed = particles->StartParticles(nullptr, Vector2(7, 8), math::Euler(0, 0, 30));
     EXPECT_EQ(placed->Position(), Vector3(7, 8, 0));
     EXPECT_NEAR(placed->EulerAngles().z, 30, 1e-3f);
+}
+
+// A handler anywhere along a hit may destroy its entity at once; the hit stops there and nothing reads the
+// freed entity afterwards.
+TEST_F(DeathTest, AHandlerThatDestroysTheEntityAtOnceEndsTheHitThere) {
+    struct Case {
+        const char* name;
+        float amount;  // 0: TakeDamage(nullptr, 9) instead of a hit
+        std::function<void(EntityRig&, std::function<void()>)> subscribe;
+    };
+    const Case cases[] = {
+        {"a killing hit's death event", 8,
+         [](EntityRig& r, std::function<void()> kill) { r.Get<Death>()->OnDeathEvent.Add(kill); }},
+        {"a killing TakeDamage's death event", 0,
+         [](EntityRig& r, std::function<void()> kill) { r.Get<Death>()->OnDeathEvent.Add(kill); }},
+        {"the hit's damage event", 2,
+         [](EntityRig& r, std::function<void()> kill) {
+             r.Get<DamageComponent>()->OnDamage.Add([kill](SceneNode*) { kill(); });
+         }},
+        {"the health's change event", 2,
+         [](EntityRig& r, std::function<void()> kill) {
+             r.Get<EntityStats>()->currentHealth.ValueChange.Add(kill);
+         }},
+        {"the stats' health event", 0,
+         [](EntityRig& r, std::function<void()> kill) { r.Get<EntityStats>()->onHealthChanged.Add(kill); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityRig rig = Frail();
+        SceneNode* effect = SceneNode::Create("Smoke");
+        rig.Get<Death>()->deathParticles.emplace_back(effect);
+        Ref<SceneNode> root(rig.root);
+        c.subscribe(rig, [root] { DestroyImmediate(root.get()); });
+        if (c.amount > 0) {
+            Hit(rig, c.amount);
+        } else {
+            rig.Get<EntityStats>()->TakeDamage(nullptr, 9);
+        }
+        EXPECT_FALSE(root);
+        DestroyImmediate(effect);
+    }
 }
 
 }  // namespace
