@@ -61,4 +61,11 @@ T* Core::GetCoreComponent(Ref<T>& value) const {
     return value.get();
 }
 
+template <typename T>
+T* CoreComponent::Sibling(Ref<T>& cache) const {
+    if (T* cached = cache.get()) return cached;
+    const tumble::Core* core = Core.get();
+    return core ? core->GetCoreComponent(cache) : nullptr;
+}
+
 }  // namespace tumble

@@ -24,6 +24,12 @@ public:
     virtual void OnUpdate() {}
     virtual void OnShow() {}
     virtual void OnDeath() {}
+
+protected:
+    // A sibling through this component's cache of it: the cached one while it lives, else asked of the Core
+    // again (a miss is logged each time, and null before OnInit). Defined in entities/core.h.
+    template <typename T>
+    T* Sibling(Ref<T>& cache) const;
 };
 
 }  // namespace tumble

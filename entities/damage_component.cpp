@@ -17,21 +17,6 @@ TUMBLE_REGISTER(DamageComponent) {
         .Field("popUpText", &DamageComponent::popUpText);
 }
 
-EntityStats* DamageComponent::stats() {
-    if (EntityStats* cached = stats_.get()) return cached;
-    return Core ? Core->GetCoreComponent(stats_) : nullptr;
-}
-
-tumble::Death* DamageComponent::death() {
-    if (tumble::Death* cached = death_.get()) return cached;
-    return Core ? Core->GetCoreComponent(death_) : nullptr;
-}
-
-ParticleComponent* DamageComponent::particles() {
-    if (ParticleComponent* cached = particleComponent_.get()) return cached;
-    return Core ? Core->GetCoreComponent(particleComponent_) : nullptr;
-}
-
 void DamageComponent::OnInit(tumble::Core& _core) {
     CoreComponent::OnInit(_core);
     if (const tumble::Entity* owner = Entity.get()) teamID_ = owner->TeamID;
@@ -40,7 +25,7 @@ void DamageComponent::OnInit(tumble::Core& _core) {
 
 void DamageComponent::OnShow() {
     CoreComponent::OnShow();
-    if (tumble::Death* d = death()) {
+    if (tumble::Death* d = Sibling(death_)) {
         d->OnDeathEvent.Add(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this));
         subscribedTo_ = d;
     }
@@ -48,7 +33,7 @@ void DamageComponent::OnShow() {
 
 void DamageComponent::OnDeath() {
     CoreComponent::OnDeath();
-    if (tumble::Death* d = death())
+    if (tumble::Death* d = Sibling(death_))
         d->OnDeathEvent.Remove(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this));
     subscribedTo_ = nullptr;
 }
@@ -80,8 +65,9 @@ void DamageComponent::Damage(DamageData data) {
     if (!self) return;
     const DamageData modified = DamageModifiers.ApplyModifiers(data);
     if (!self || modified.DamageAmount <= 0) return;
-    if (ParticleComponent* p = particles()) p->StartParticlesWithRandomRotation(damageParticles.get());
-    if (EntityStats* s = stats()) s->GetDamageFrom(modified);
+    if (ParticleComponent* p = Sibling(particleComponent_))
+        p->StartParticlesWithRandomRotation(damageParticles.get());
+    if (EntityStats* s = Sibling(stats_)) s->GetDamageFrom(modified);
 }
 
 void DamageComponent::CreatDamagePopUpText(const DamageData& /*_data*/) {

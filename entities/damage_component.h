@@ -38,9 +38,6 @@ protected:
     void OnDestroyed() override;
 
 private:
-    EntityStats* stats();
-    tumble::Death* death();
-    ParticleComponent* particles();
     void SetHurtBoxEnabled(bool enabled);
 
     Ref<EntityStats> stats_;

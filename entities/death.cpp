@@ -11,19 +11,9 @@ TUMBLE_REGISTER(Death) {
     t.Base<CoreComponent>().Field("deathParticles", &Death::deathParticles);
 }
 
-EntityStats* Death::stats() {
-    if (EntityStats* cached = stats_.get()) return cached;
-    return Core ? Core->GetCoreComponent(stats_) : nullptr;
-}
-
-ParticleComponent* Death::particleManager() {
-    if (ParticleComponent* cached = particleManager_.get()) return cached;
-    return Core ? Core->GetCoreComponent(particleManager_) : nullptr;
-}
-
 void Death::OnShow() {
     CoreComponent::OnShow();
-    if (EntityStats* s = stats()) {
+    if (EntityStats* s = Sibling(stats_)) {
         s->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Add(DieHandler());
         subscribedTo_ = s;
     }
@@ -31,7 +21,8 @@ void Death::OnShow() {
 
 void Death::OnDeath() {
     CoreComponent::OnDeath();
-    if (EntityStats* s = stats()) s->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Remove(DieHandler());
+    if (EntityStats* s = Sibling(stats_))
+        s->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Remove(DieHandler());
     subscribedTo_ = nullptr;
 }
 
@@ -52,7 +43,7 @@ void Death::Die() {
     for (size_t i = 0; self && i < deathParticles.size(); ++i) {
         SceneNode* effect = deathParticles[i].get();
         if (!effect) continue;
-        if (ParticleComponent* p = particleManager()) p->StartParticles(effect);
+        if (ParticleComponent* p = Sibling(particleManager_)) p->StartParticles(effect);
     }
 }
 

@@ -33,8 +33,6 @@ protected:
     void OnDestroyed() override;
 
 private:
-    EntityStats* stats();
-    ParticleComponent* particleManager();
     Delegate<void()> DieHandler() { return Delegate<void()>::Bind<&Death::Die>(this); }
 
     Ref<EntityStats> stats_;

@@ -35,11 +35,6 @@ int32_t Percent() {
 }
 }  // namespace
 
-DamageComponent* EntityStats::damage() {
-    if (DamageComponent* cached = damageComponent.get()) return cached;
-    return Core ? Core->GetCoreComponent(damageComponent) : nullptr;
-}
-
 void EntityStats::OnInit(tumble::Core& _core) {
     CoreComponent::OnInit(_core);
     CritPower.baseValue = 150;
@@ -61,7 +56,7 @@ void EntityStats::GetDamageFrom(DamageData _data) {
     DamageData mitigated = DoDamageCaculate(_data);
     currentHealth.AddModifierValue(math::RoundToInt(-mitigated.DamageAmount));
     if (!self) return;
-    if (DamageComponent* d = damage()) d->CreatDamagePopUpText(mitigated);
+    if (DamageComponent* d = Sibling(damageComponent)) d->CreatDamagePopUpText(mitigated);
 }
 
 bool EntityStats::CanEvasion() {

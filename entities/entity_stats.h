@@ -78,8 +78,6 @@ public:
     Stat& GetStat(StatType _statType);
 
 private:
-    DamageComponent* damage();
-
     bool isDead_ = false;
     bool isInvincible_ = false;
     bool isVulnerable_ = false;

@@ -14,11 +14,6 @@ TUMBLE_REGISTER(KnockbackComponent) {
     t.Base<CoreComponent>().Field("maxKnockbackTime", &KnockbackComponent::maxKnockbackTime);
 }
 
-tumble::Movement* KnockbackComponent::movement() {
-    if (tumble::Movement* cached = movement_.get()) return cached;
-    return Core ? Core->GetCoreComponent(movement_) : nullptr;
-}
-
 void KnockbackComponent::OnInit(tumble::Core& _core) {
     CoreComponent::OnInit(_core);
     if (const tumble::Entity* owner = Entity.get()) teamID_ = owner->TeamID;
@@ -34,7 +29,7 @@ void KnockbackComponent::Knockback(KnockbackData data) {
     const tumble::Entity* owner = Entity.get();
     Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 被击退 " +
               TextForm(modified.Strength));
-    tumble::Movement* m = movement();
+    tumble::Movement* m = Sibling(movement_);
     if (!m) return;
     m->SetVelocity(modified.Strength, modified.Angle, modified.Direction);
     m->SetCanSetVelocity(false);
@@ -44,7 +39,7 @@ void KnockbackComponent::Knockback(KnockbackData data) {
 
 void KnockbackComponent::CheckKnockback() {
     if (!isKnockbackActive) return;
-    tumble::Movement* m = movement();
+    tumble::Movement* m = Sibling(movement_);
     if (!m) return;
     if (m->CurrentVelocity().y <= 0.01f && Time::time() >= knockbackStartTime + maxKnockbackTime) {
         isKnockbackActive = false;

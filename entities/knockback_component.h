@@ -27,8 +27,6 @@ public:
     void CheckKnockback();
 
 private:
-    tumble::Movement* movement();
-
     Ref<tumble::Movement> movement_;
     bool isKnockbackActive = false;
     float knockbackStartTime = 0;

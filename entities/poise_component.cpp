@@ -15,11 +15,6 @@ TUMBLE_REGISTER(PoiseComponent) {
     t.Base<CoreComponent>();
 }
 
-EntityStats* PoiseComponent::stats() {
-    if (EntityStats* cached = stats_.get()) return cached;
-    return Core ? Core->GetCoreComponent(stats_) : nullptr;
-}
-
 void PoiseComponent::OnInit(tumble::Core& _core) {
     CoreComponent::OnInit(_core);
     if (const tumble::Entity* owner = Entity.get()) teamID_ = owner->TeamID;
@@ -31,7 +26,7 @@ void PoiseComponent::PoiseDamage(PoiseData data) {
     // Truncated toward zero through the saturating rounding: a plain cast of a huge or NaN amount is
     // undefined.
     const int32_t lost = math::RoundToInt(std::trunc(modified.PoiseDamageAmount));
-    if (EntityStats* s = stats()) s->Poise.AddModifierValue(Stat::Saturated(-int64_t{lost}));
+    if (EntityStats* s = Sibling(stats_)) s->Poise.AddModifierValue(Stat::Saturated(-int64_t{lost}));
 }
 
 }  // namespace tumble

@@ -21,8 +21,6 @@ public:
     void PoiseDamage(PoiseData data) override;
 
 private:
-    EntityStats* stats();
-
     Ref<EntityStats> stats_;
     ModifierContainer<PoiseModifier, PoiseData> poiseDamageModifiers;
     TeamId teamID_ = TeamId::None;

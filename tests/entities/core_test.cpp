@@ -30,6 +30,12 @@ public:
 };
 class DerivedPart : public RecordingPart {};
 class AbsentPart : public CoreComponent {};
+// Reaches a RecordingPart sibling through a cache, as every core component reaches its siblings.
+class SeekingPart : public CoreComponent {
+public:
+    Ref<RecordingPart> cache;
+    RecordingPart* Find() { return Sibling(cache); }
+};
 // Destroys its whole entity at once from its first OnUpdate.
 class SelfDestructingPart : public RecordingPart {
 public:
@@ -55,6 +61,9 @@ TUMBLE_REGISTER(DerivedPart) {
     t.Base<RecordingPart>();
 }
 TUMBLE_REGISTER(AbsentPart) {
+    t.Base<CoreComponent>();
+}
+TUMBLE_REGISTER(SeekingPart) {
     t.Base<CoreComponent>();
 }
 TUMBLE_REGISTER(SelfDestructingPart) {
@@ -232,6 +241,29 @@ TEST_F(CoreTest, APartThatDestroysItsEntityFromOnInitEndsTheInitialisationThere)
     });
     EXPECT_FALSE(root);
     EXPECT_EQ(RecordingPart::Calls(), (Strings{"killer.OnInit"}));
+}
+
+TEST_F(CoreTest, ASiblingIsCachedWhileItLivesAndAskedForAgainOnceItIsGone) {
+    SeekingPart* seeker = nullptr;
+    RecordingPart *first = nullptr, *second = nullptr;
+    MakeEntity({.name = "Goblin", .body = false}, [&](EntityRig& r) {
+        seeker = r.coreNode->AddComponent<SeekingPart>();
+        first = Part(*r.coreNode, "first");
+        second = Part(*SceneNode::Create("Child", r.coreNode), "second");
+    });
+    EXPECT_EQ(seeker->Find(), first);
+    EXPECT_EQ(seeker->cache.get(), first);
+    DestroyImmediate(first);
+    EXPECT_EQ(seeker->Find(), second) << "the dead cache is filled again from the Core's list";
+    DestroyImmediate(&second->Node());
+    EXPECT_EQ(seeker->Find(), nullptr);
+    EXPECT_EQ(seeker->Find(), nullptr);
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (Strings{"Goblin 没有找到RecordingPart", "Goblin 没有找到RecordingPart"}));
+
+    SeekingPart* loose = SceneNode::Create("Loose")->AddComponent<SeekingPart>();
+    EXPECT_EQ(loose->Find(), nullptr) << "no Core before OnInit, and nothing to log";
+    EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
 }
 
 }  // namespace
