@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/animation/animator.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
-#include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/sprite_renderer.h"

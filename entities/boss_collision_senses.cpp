@@ -1,6 +1,6 @@
 #include "entities/boss_collision_senses.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/physics2d/physics2d.h"
 
 namespace tumble {

@@ -1,7 +1,7 @@
 #include "entities/collision_senses.h"
 
 #include "entities/entity.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/physics2d/physics2d.h"
 
 namespace tumble {

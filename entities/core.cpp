@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "entities/entity.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

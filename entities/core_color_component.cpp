@@ -1,6 +1,6 @@
 #include "entities/core_color_component.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

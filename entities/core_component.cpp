@@ -2,7 +2,7 @@
 
 #include "entities/core.h"
 #include "entities/entity.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

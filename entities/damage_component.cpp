@@ -5,7 +5,7 @@
 #include "entities/entity.h"
 #include "entities/entity_stats.h"
 #include "entities/particle_component.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/random.h"
 #include "platform/physics2d/collider2d.h"
 

@@ -3,7 +3,7 @@
 #include "entities/core.h"
 #include "entities/entity_stats.h"
 #include "entities/particle_component.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

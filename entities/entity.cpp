@@ -3,29 +3,23 @@
 #include "entities/core.h"
 #include "entities/entity_animation_event_handler.h"
 #include "platform/animation/animator.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/scene/scene_node.h"
 
 namespace tumble {
 
-struct EntityFields {
-    static void Describe(TypeBuilder<Entity>& t) {
-        t.Base<Component>()
-            .Field("TeamID", &Entity::TeamID)
-            .Field("facingDirection", &Entity::facingDirection)
-            .Field("weaponArr", &Entity::weaponArr)
-            .Field("amountOfJumpLeft", &Entity::amountOfJumpLeft)
-            .Field("data", &Entity::data)
-            .Field("data_SO", &Entity::data_SO)
-            .Field("currentState", &Entity::currentState)
-            // The teardown and the state push are left to derived entities and scene wiring.
-            .Method("OnDeath", &Entity::OnDeath)
-            .Method("SetAnimator", &Entity::SetAnimator);
-    }
-};
-
 TUMBLE_REGISTER(Entity) {
-    EntityFields::Describe(t);
+    t.Base<Component>()
+        .Field("TeamID", &Entity::TeamID)
+        .Field("facingDirection", &Entity::facingDirection)
+        .Field("weaponArr", &Entity::weaponArr)
+        .Field("amountOfJumpLeft", &Entity::amountOfJumpLeft)
+        .Field("data", &Entity::data)
+        .Field("data_SO", &Entity::data_SO)
+        .Field("currentState", &Entity::currentState)
+        // The teardown and the state push are left to derived entities and scene wiring.
+        .Method("OnDeath", &Entity::OnDeath)
+        .Method("SetAnimator", &Entity::SetAnimator);
 }
 
 void Entity::OnCreate() {

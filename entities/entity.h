@@ -8,6 +8,7 @@
 #include "entities/entity_weapon.h"
 #include "entities/state_enum.h"
 #include "entities/team_id.h"
+#include "platform/content/registration_fwd.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
@@ -62,7 +63,7 @@ protected:
     void OnFrame() override;
 
 private:
-    friend struct EntityFields;
+    TUMBLE_REGISTERED(Entity);
 
     Ref<tumble::Core> core;
     Ref<Animator> anim;

@@ -1,6 +1,6 @@
 #include "entities/entity_animation_event_handler.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

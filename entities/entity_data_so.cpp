@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "entities/entity_data.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"
 

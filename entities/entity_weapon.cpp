@@ -1,6 +1,6 @@
 #include "entities/entity_weapon.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

@@ -3,7 +3,7 @@
 #include "entities/core.h"
 #include "entities/entity.h"
 #include "entities/movement.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/text/text_form.h"

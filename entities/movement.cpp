@@ -2,8 +2,8 @@
 
 #include "entities/core.h"
 #include "entities/entity.h"
+#include "platform/content/registration.h"
 #include "platform/core/errors.h"
-#include "platform/core/registration.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/scene/scene_node.h"
 

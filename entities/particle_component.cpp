@@ -1,7 +1,7 @@
 #include "entities/particle_component.h"
 
 #include "entities/entity.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/random.h"
 
 namespace tumble {

@@ -1,6 +1,6 @@
 #include "entities/player.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

@@ -5,7 +5,7 @@
 #include "entities/core.h"
 #include "entities/entity.h"
 #include "entities/entity_stats.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/log/log.h"
 #include "platform/math/math.h"
 

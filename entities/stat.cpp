@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/math/math.h"
 
 namespace tumble {

@@ -1,6 +1,6 @@
 #include "foundation/action_mono_life.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

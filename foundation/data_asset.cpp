@@ -1,6 +1,6 @@
 #include "foundation/data_asset.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

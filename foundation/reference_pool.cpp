@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

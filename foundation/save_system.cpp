@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/content/registration.h"
 #include "platform/core/errors.h"
-#include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"

@@ -1,7 +1,7 @@
 #include "foundation/test_game_time.h"
 
 #include "foundation/game_log.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/time.h"
 #include "platform/scene/scene_node.h"
 #include "platform/text/text_form.h"

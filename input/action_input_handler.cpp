@@ -1,7 +1,7 @@
 #include "input/action_input_handler.h"
 
 #include "input/input_instance.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/time.h"
 
 namespace tumble {

@@ -4,7 +4,7 @@
 #include "input/matey_jump_btn.h"
 #include "input/slow_btn.h"
 #include "input/ti_btn.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/publishing/ad_mgr.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/button.h"

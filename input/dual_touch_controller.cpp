@@ -1,6 +1,6 @@
 #include "input/dual_touch_controller.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/input/mouse.h"
 #include "platform/input/touchscreen.h"

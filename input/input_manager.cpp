@@ -6,7 +6,7 @@
 #include "input/input_mgr.h"
 #include "input/input_names.h"
 #include "input/input_screen.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

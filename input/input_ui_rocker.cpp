@@ -1,6 +1,6 @@
 #include "input/input_ui_rocker.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tumble {

@@ -1,6 +1,6 @@
 #include "input/joy_stick.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/canvas.h"

@@ -1,6 +1,6 @@
 #include "input/move_stick.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_node.h"

@@ -1,6 +1,6 @@
 #include "ui/game_windows.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

@@ -1,6 +1,6 @@
 #include "ui/menu_group.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

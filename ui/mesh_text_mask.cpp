@@ -1,6 +1,6 @@
 #include "ui/mesh_text_mask.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"

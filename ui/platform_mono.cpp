@@ -1,6 +1,6 @@
 #include "ui/platform_mono.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/screen.h"

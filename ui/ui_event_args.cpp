@@ -1,6 +1,6 @@
 #include "ui/ui_event_args.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

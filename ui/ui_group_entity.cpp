@@ -1,6 +1,6 @@
 #include "ui/ui_group_entity.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/canvas.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/game_log.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/core/errors.h"
-#include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 #include "ui/ui_manager.h"
 

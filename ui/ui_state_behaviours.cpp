@@ -1,7 +1,7 @@
 #include "ui/ui_state_behaviours.h"
 
 #include "platform/animation/animator.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/scene/scene_node.h"
 
 namespace tumble {

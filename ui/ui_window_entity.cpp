@@ -2,7 +2,7 @@
 
 #include "foundation/game_log.h"
 #include "platform/animation/animator.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"
 #include "ui/ui_group_entity.h"

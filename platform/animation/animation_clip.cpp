@@ -4,17 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/scene/scene_node.h"
 
 namespace tumble {
-
-namespace detail {
-struct AnimationClipAccess {
-    static void Remember(AnimationClip& clip, const std::string& file) { clip.sourceFile_ = file; }
-    static const std::string& File(const AnimationClip& clip) { return clip.sourceFile_; }
-};
-}  // namespace detail
 
 float AnimationClip::Length() const {
     if (length >= 0) return length;
@@ -46,7 +39,7 @@ std::optional<detail::ContentIssue> AnimationClip::Validate() const {
 }
 
 void AnimationClip::OnLoaded() {
-    const std::string& file = detail::AnimationClipAccess::File(*this);
+    const std::string& file = sourceFile_;
     detail::ThrowIssue(file.empty() ? ResourcePath() + ".json" : file, Validate());
 }
 
@@ -64,7 +57,8 @@ TUMBLE_REGISTER(AnimationClip) {
         .Field("length", &AnimationClip::length)
         .Field("events", &AnimationClip::events)
         .Field("spriteKeys", &AnimationClip::spriteKeys);
-    detail::RememberSourceFile(t, &detail::AnimationClipAccess::Remember);
+    detail::RememberSourceFile(t,
+                               [](AnimationClip& clip, const std::string& file) { clip.sourceFile_ = file; });
 }
 
 }  // namespace tumble

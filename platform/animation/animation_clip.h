@@ -6,13 +6,10 @@
 
 #include "platform/animation/detail/content_checks.h"
 #include "platform/content/asset.h"
+#include "platform/content/registration_fwd.h"
 #include "platform/render/sprite.h"
 
 namespace tumble {
-
-namespace detail {
-struct AnimationClipAccess;
-}
 
 // A call of a method by name at a time of a clip. The animator calls it on every component of its own node
 // that has a registered method of that name (see Animator). Content:
@@ -50,7 +47,7 @@ public:
     void OnLoaded() override;  // throws ContentError for the first problem
 
 private:
-    friend struct detail::AnimationClipAccess;
+    TUMBLE_REGISTERED(AnimationClip);
     std::string sourceFile_;  // the file the clip was read from
 };
 

@@ -8,7 +8,7 @@
 
 #include "platform/animation/animation_module.h"
 #include "platform/content/content_error.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/render_module.h"
@@ -16,12 +16,6 @@
 #include "platform/scene/scene_node.h"
 
 namespace tumble {
-
-namespace detail {
-struct AnimatorAccess {
-    static auto ControllerField() { return &Animator::controller_; }
-};
-}  // namespace detail
 
 int32_t Animator::StringToHash(std::string_view name) {
     uint32_t hash = 2166136261u;
@@ -665,7 +659,7 @@ void AnimationModule::Animate(float deltaTime) {
 
 TUMBLE_REGISTER(Animator) {
     t.Base<Component>()
-        .Field("controller", detail::AnimatorAccess::ControllerField())
+        .Field("controller", &Animator::controller_)
         .Field("updateMode", &Animator::updateMode);
 }
 

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "platform/animation/animator_controller.h"
+#include "platform/content/registration_fwd.h"
 #include "platform/core/enum_traits.h"
 #include "platform/scene/component.h"
 
 namespace tumble {
 
-namespace detail {
-struct AnimatorAccess;
-}
 class AnimationModule;
 
 // Which clock an animator runs on: the game's scaled time (frozen at time scale 0) or real time (menus
@@ -118,7 +116,7 @@ protected:
     void OnDisable() override;
 
 private:
-    friend struct detail::AnimatorAccess;
+    TUMBLE_REGISTERED(Animator);
     friend class AnimationModule;
 
     struct Parameter {

@@ -7,17 +7,10 @@
 #include <fmt/format.h>
 
 #include "platform/animation/animator.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/scene/scene_node.h"
 
 namespace tumble {
-
-namespace detail {
-struct AnimatorControllerAccess {
-    static void Remember(AnimatorController& c, const std::string& file) { c.sourceFile_ = file; }
-    static const std::string& File(const AnimatorController& c) { return c.sourceFile_; }
-};
-}  // namespace detail
 
 bool AnimatorParameter::DefaultBool() const {
     return defaultValue.is_boolean() && defaultValue.get<bool>();
@@ -183,7 +176,7 @@ std::optional<detail::ContentIssue> AnimatorController::Validate() const {
 }
 
 void AnimatorController::OnLoaded() {
-    const std::string& file = detail::AnimatorControllerAccess::File(*this);
+    const std::string& file = sourceFile_;
     detail::ThrowIssue(file.empty() ? ResourcePath() + ".json" : file, Validate());
 }
 
@@ -262,7 +255,8 @@ TUMBLE_REGISTER(AnimatorController) {
         .Field("states", &AnimatorController::states)
         .Field("anyStateTransitions", &AnimatorController::anyStateTransitions)
         .Field("defaultState", &AnimatorController::defaultState);
-    detail::RememberSourceFile(t, &detail::AnimatorControllerAccess::Remember);
+    detail::RememberSourceFile(t,
+                               [](AnimatorController& c, const std::string& file) { c.sourceFile_ = file; });
 }
 
 }  // namespace tumble

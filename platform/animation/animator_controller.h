@@ -11,13 +11,10 @@
 #include "platform/animation/detail/content_checks.h"
 #include "platform/animation/state_machine_behaviour.h"
 #include "platform/content/asset.h"
+#include "platform/content/registration_fwd.h"
 #include "platform/core/enum_traits.h"
 
 namespace tumble {
-
-namespace detail {
-struct AnimatorControllerAccess;
-}
 
 enum class AnimatorParameterType : int32_t { Bool = 0, Int = 1, Float = 2, Trigger = 3 };
 TUMBLE_ENUM(AnimatorParameterType, Bool, Int, Float, Trigger)
@@ -122,7 +119,7 @@ public:
     void OnLoaded() override;  // throws ContentError for the first problem
 
 private:
-    friend struct detail::AnimatorControllerAccess;
+    TUMBLE_REGISTERED(AnimatorController);
     std::string sourceFile_;
 };
 

@@ -92,7 +92,7 @@ public:
     static const TypeInfo& Of(const std::type_info& type);  // for a dynamic type; a bare one if unknown
     static const TypeInfo* Find(std::string_view name);     // registered classes, by simple or full name
 
-    // Registration: Describe fills T's description through a builder (see registration.h).
+    // Registration: Describe fills T's description through a builder (see platform/content/registration.h).
     static void Index(TypeInfo& info);
 
 private:

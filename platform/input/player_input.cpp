@@ -1,6 +1,6 @@
 #include "platform/input/player_input.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

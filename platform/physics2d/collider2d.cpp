@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/detail/world2d.h"

@@ -1,6 +1,6 @@
 #include "platform/physics2d/rigidbody2d.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/physics2d/detail/world2d.h"
 #include "platform/physics2d/physics2d_world.h"
 #include "platform/scene/scene_node.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/screen.h"
 

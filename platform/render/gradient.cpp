@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/scene/scene_node.h"
 
 namespace tumble {

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/content/content_error.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
-#include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"

@@ -4,30 +4,11 @@
 #include "platform/render/tilemap_renderer.h"
 
 #include "platform/content/field_codec.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
-#include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 
 namespace tumble {
-
-namespace detail {
-struct RendererAccess {
-    static auto MaterialField() { return &Renderer::material_; }
-    // A copy of a renderer that owns its material gets its own copy of that material: sharing the original's
-    // would leave the copy without one once the original is destroyed and frees it.
-    static void CopyMaterial(const Renderer& source, Renderer& target, CloneContext& context) {
-        if (source.HasOwnMaterial()) {
-            Material* copy = source.material_->Copy();
-            target.material_.Reset(copy);
-            target.madeCopies_.emplace_back(copy);
-            target.ownMaterial_ = true;
-            return;
-        }
-        FieldCodec<Ref<Material>>::Copy(source.material_, target.material_, context);
-        target.ownMaterial_ = false;
-    }
-};
-}  // namespace detail
 
 void Renderer::SetSharedMaterial(Material* material) {
     material_.Reset(material);
@@ -59,8 +40,20 @@ void Renderer::OnDestroyed() {
 
 TUMBLE_REGISTER(Renderer) {
     t.Base<Component>()
-        .Field("material", detail::RendererAccess::MaterialField())
-        .CopiedBy(&detail::RendererAccess::CopyMaterial)
+        .Field("material", &Renderer::material_)
+        // A copy of a renderer that owns its material gets its own copy of that material: sharing the
+        // original's would leave the copy without one once the original is destroyed and frees it.
+        .CopiedBy([](const Renderer& source, Renderer& target, CloneContext& context) {
+            if (source.HasOwnMaterial()) {
+                Material* copy = source.material_->Copy();
+                target.material_.Reset(copy);
+                target.madeCopies_.emplace_back(copy);
+                target.ownMaterial_ = true;
+                return;
+            }
+            FieldCodec<Ref<Material>>::Copy(source.material_, target.material_, context);
+            target.ownMaterial_ = false;
+        })
         .Field("sortingLayerName", &Renderer::sortingLayerName)
         .Field("sortingOrder", &Renderer::sortingOrder);
 }

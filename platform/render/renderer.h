@@ -5,14 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/registration_fwd.h"
 #include "platform/render/material.h"
 #include "platform/scene/component.h"
 
 namespace tumble {
-
-namespace detail {
-struct RendererAccess;
-}
 
 // The common part of everything that draws: sorting and the material. Nothing is drawn headless; these
 // are the properties a frame would be drawn from. The component's enabled flag shows or hides it.
@@ -40,7 +37,7 @@ protected:
     void OnDestroyed() override;
 
 private:
-    friend struct detail::RendererAccess;
+    TUMBLE_REGISTERED(Renderer);
     Ref<Material> material_;
     bool ownMaterial_ = false;
     std::vector<Ref<Material>> madeCopies_;

@@ -1,6 +1,6 @@
 #include "platform/render/sprite_mask.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/scene/scene_node.h"
 
 namespace tumble {

@@ -4,18 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/render_module.h"
 
 namespace tumble {
-
-namespace detail {
-struct SpriteRendererAccess {
-    static auto SpriteField() { return &SpriteRenderer::sprite_; }
-};
-}  // namespace detail
 
 void SpriteRenderer::SetSprite(Sprite* sprite) {
     if (sprite_.get() == sprite) return;
@@ -78,7 +72,7 @@ void RenderModule::DeliverSpriteChanges() {
 
 TUMBLE_REGISTER(SpriteRenderer) {
     t.Base<Renderer>()
-        .Field("sprite", detail::SpriteRendererAccess::SpriteField())
+        .Field("sprite", &SpriteRenderer::sprite_)
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/content/registration_fwd.h"
 #include "platform/core/delegate.h"
 #include "platform/core/event.h"
 #include "platform/math/math.h"
@@ -10,9 +11,6 @@
 
 namespace tumble {
 
-namespace detail {
-struct SpriteRendererAccess;
-}
 class RenderModule;
 
 // Draws one sprite: tinted by `color`, mirrored by the flips, ordered by sorting layer and order.
@@ -41,7 +39,7 @@ public:
     void UnregisterSpriteChangeCallback(const SpriteChangeCallback& callback);  // removes the last occurrence
 
 private:
-    friend struct detail::SpriteRendererAccess;
+    TUMBLE_REGISTERED(SpriteRenderer);
     friend class RenderModule;
 
     Ref<Sprite> sprite_;

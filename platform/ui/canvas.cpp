@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -12,20 +12,6 @@
 #include "platform/ui/ui_rect.h"
 
 namespace tumble {
-
-namespace detail {
-struct CanvasAccess {
-    static void Describe(TypeBuilder<Canvas>& t) {
-        t.Base<Component>()
-            .Field("renderMode", &Canvas::renderMode)
-            .Field("overrideSorting", &Canvas::overrideSorting)
-            .Field("sortingOrder", &Canvas::sortingOrder)
-            .Field("worldCamera", &Canvas::worldCamera)
-            .Field("planeDistance", &Canvas::planeDistance)
-            .Field("scaleFactor", &Canvas::scaleFactor_);
-    }
-};
-}  // namespace detail
 
 Canvas* Canvas::Of(const SceneNode& node) {
     return node.GetComponentInParent<Canvas>();
@@ -103,7 +89,13 @@ void Canvas::OnCreate() {
 }
 
 TUMBLE_REGISTER(Canvas) {
-    detail::CanvasAccess::Describe(t);
+    t.Base<Component>()
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("worldCamera", &Canvas::worldCamera)
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Field("scaleFactor", &Canvas::scaleFactor_);
 }
 
 }  // namespace tumble

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/content/registration_fwd.h"
 #include "platform/core/enum_traits.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
@@ -11,9 +12,6 @@ namespace tumble {
 
 class Camera;
 class SceneNode;
-namespace detail {
-struct CanvasAccess;
-}
 
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 TUMBLE_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
@@ -65,7 +63,7 @@ protected:
     void OnCreate() override;
 
 private:
-    friend struct detail::CanvasAccess;
+    TUMBLE_REGISTERED(Canvas);
     float scaleFactor_ = 1;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/ui/screen.h"
 
 namespace tumble {

@@ -2,23 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/ui/text.h"
 
 namespace tumble {
-
-namespace detail {
-struct DropdownAccess {
-    static void Describe(TypeBuilder<Dropdown>& t) {
-        t.Base<Component>()
-            .Field("options", &Dropdown::options)
-            .Field("value", &Dropdown::value_)
-            .Field("onValueChanged", &Dropdown::onValueChanged)
-            .Field("captionText", &Dropdown::captionText)
-            .Field("interactable", &Dropdown::interactable);
-    }
-};
-}  // namespace detail
 
 int32_t Dropdown::Clamped(int32_t value) const {
     if (options.empty()) return 0;
@@ -71,7 +58,12 @@ TUMBLE_REGISTER(DropdownOption) {
     t.Field("text", &DropdownOption::text).Field("image", &DropdownOption::image);
 }
 TUMBLE_REGISTER(Dropdown) {
-    detail::DropdownAccess::Describe(t);
+    t.Base<Component>()
+        .Field("options", &Dropdown::options)
+        .Field("value", &Dropdown::value_)
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Field("captionText", &Dropdown::captionText)
+        .Field("interactable", &Dropdown::interactable);
 }
 
 }  // namespace tumble

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/registration_fwd.h"
 #include "platform/content/wired_event.h"
 #include "platform/core/ref.h"
 #include "platform/render/sprite.h"
@@ -12,9 +13,6 @@
 namespace tumble {
 
 class Text;
-namespace detail {
-struct DropdownAccess;
-}
 
 // One choice of a dropdown.
 struct DropdownOption {
@@ -47,7 +45,7 @@ protected:
     void OnEnable() override;
 
 private:
-    friend struct detail::DropdownAccess;
+    TUMBLE_REGISTERED(Dropdown);
     int32_t Clamped(int32_t value) const;
 
     int32_t value_ = 0;

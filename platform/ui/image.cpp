@@ -1,6 +1,6 @@
 #include "platform/ui/image.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/ui_rect.h"
 

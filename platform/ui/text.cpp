@@ -1,6 +1,6 @@
 #include "platform/ui/text.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_node.h"
@@ -13,12 +13,6 @@
 #include "platform/ui/screen.h"
 
 namespace tumble {
-
-namespace detail {
-struct UIRectAccess {
-    static void Describe(TypeBuilder<UIRect>& t);
-};
-}  // namespace detail
 
 namespace {
 
@@ -286,7 +280,7 @@ Vector2 UIRect::WorldToScreenPoint(const Camera* camera, Vector3 worldPoint) {
     return camera ? XY(camera->WorldToScreenPoint(worldPoint)) : XY(worldPoint);
 }
 
-void detail::UIRectAccess::Describe(TypeBuilder<UIRect>& t) {
+TUMBLE_REGISTER(UIRect) {
     t.Base<Component>()
         .Field("anchorMin", &UIRect::anchorMin_)
         .Field("anchorMax", &UIRect::anchorMax_)
@@ -318,10 +312,6 @@ void detail::UIRectAccess::Describe(TypeBuilder<UIRect>& t) {
         }
     };
     t.Info().fields.push_back(std::move(anchored));
-}
-
-TUMBLE_REGISTER(UIRect) {
-    detail::UIRectAccess::Describe(t);
 }
 
 }  // namespace tumble

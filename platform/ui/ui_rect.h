@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/content/registration_fwd.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
@@ -12,9 +13,6 @@ namespace tumble {
 class Camera;
 class Canvas;
 class SceneNode;
-namespace detail {
-struct UIRectAccess;
-}
 
 // The rectangle of a UI element, laid out inside the rectangle of its parent node's UIRect.
 //
@@ -89,7 +87,7 @@ protected:
     void OnCreate() override;
 
 private:
-    friend struct detail::UIRectAccess;
+    TUMBLE_REGISTERED(UIRect);
 
     // How the next update reconciles the node's local position with the anchored position.
     enum class Placement : uint8_t {

@@ -6,7 +6,7 @@
 
 #include "entities/combat_utilities.h"
 #include "entities/entity_rig.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/log/log.h"
 
 namespace tumble {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "entities/entity_rig.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/log/log.h"
 
 namespace tumble {

@@ -2,8 +2,8 @@
 
 #include "entities/entity_manager.h"
 #include "entities/entity_rig.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
-#include "platform/core/registration.h"
 #include "platform/log/log.h"
 
 namespace tumble {

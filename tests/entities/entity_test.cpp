@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "entities/entity_rig.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/content/wired_event.h"
-#include "platform/core/registration.h"
 
 namespace tumble {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "foundation/action_mono_life.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
-#include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 

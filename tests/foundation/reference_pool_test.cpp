@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/save_system.h"
+#include "platform/content/registration.h"
 #include "platform/core/errors.h"
-#include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/scene_node_utilities.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 

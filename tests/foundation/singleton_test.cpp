@@ -4,7 +4,7 @@
 #include "foundation/singleton_class.h"
 #include "foundation/singleton_mono.h"
 #include "foundation/singleton_so.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

@@ -1,6 +1,6 @@
 #include "ui/ui_test_windows.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble {
 

@@ -6,7 +6,7 @@
 
 #include "platform/content/content_error.h"
 #include "platform/content/load_context.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble::detail {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/animation/animation_fixture.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace tumble::testing {

@@ -7,7 +7,7 @@
 #include "platform/animation/animation_fixture.h"
 #include "platform/animation/animation_module.h"
 #include "platform/animation/animator.h"
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 #include "platform/engine/time.h"
 
 namespace tumble::testing {

@@ -1,6 +1,6 @@
 #include "platform/content/test_types.h"
 
-#include "platform/core/registration.h"
+#include "platform/content/registration.h"
 
 namespace tumble::testing {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
-#include "platform/core/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/log/log.h"

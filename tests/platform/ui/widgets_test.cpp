@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/content/content_error.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
-#include "platform/core/registration.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/content/field_codec.h"
+#include "platform/content/registration_fwd.h"
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
 
@@ -19,6 +20,11 @@ namespace tumble {
 //   }
 //
 // Declare the base whenever it has fields or methods of its own: lookups walk the declared bases.
+//
+// A field that content sets but game code must not write directly (one with a setter that does more, or
+// state only content fills) stays private: the class names TUMBLE_REGISTERED(C) in its body
+// (registration_fwd.h), which befriends its registration, and the registration names the private member
+// like any other. The registration must then be written in the class's own namespace.
 template <typename C>
 class TypeBuilder {
 public:
@@ -140,13 +146,13 @@ private:
 #define TUMBLE_DETAIL_CONCAT2(a, b) a##b
 #define TUMBLE_DETAIL_CONCAT(a, b) TUMBLE_DETAIL_CONCAT2(a, b)
 
-// Registers class Type under its own name (write it inside namespace tumble, in the class's .cpp file).
+// Registers class Type under its own name (write it in the class's namespace, in the class's .cpp file).
 #define TUMBLE_REGISTER(Type) TUMBLE_REGISTER_NAMED(Type, #Type)
 
 // Registers a class under a given name (for template instances and classes named differently in content).
-#define TUMBLE_REGISTER_NAMED(Type, Name)                                                         \
-    static void TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__)(::tumble::TypeBuilder<Type> & t); \
-    [[maybe_unused]] static const bool TUMBLE_DETAIL_CONCAT(tumbleRegistered_, __LINE__) =        \
-        ::tumble::TypeBuilder<Type>::Run(Name, &TUMBLE_DETAIL_CONCAT(tumbleDescribe_, __LINE__)); \
-    static void TUMBLE_DETAIL_CONCAT(tumbleDescribe_,                                             \
-                                     __LINE__)([[maybe_unused]] ::tumble::TypeBuilder<Type> & t)
+// The body is the one function TUMBLE_REGISTERED befriends.
+#define TUMBLE_REGISTER_NAMED(Type, Name)                                                  \
+    void TumbleDescribe(::tumble::TypeBuilder<Type>& t);                                   \
+    [[maybe_unused]] static const bool TUMBLE_DETAIL_CONCAT(tumbleRegistered_, __LINE__) = \
+        ::tumble::TypeBuilder<Type>::Run(Name, &TumbleDescribe);                           \
+    void TumbleDescribe([[maybe_unused]] ::tumble::TypeBuilder<Type>& t)
