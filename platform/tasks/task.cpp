@@ -9,6 +9,8 @@ std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& promise = h.promise();
     if (promise.continuation) {
+        // A stopped task never runs on: its parent stays suspended until the scheduler frees the frames.
+        if (promise.state && promise.state->cancelled) return std::noop_coroutine();
         if (promise.state) {
             promise.state->leaf = promise.continuation;
             promise.state->wait = {};
@@ -28,12 +30,13 @@ Task& Task::operator=(Task&& other) noexcept {
 }
 
 Task::~Task() {
-    if (handle_) handle_.destroy();
+    if (handle_) std::exchange(handle_, {}).destroy();
 }
 
 std::coroutine_handle<> Task::Awaiter::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
     promise_type& promise = child.promise();
     promise.state = parent.promise().state;
+    if (promise.state && promise.state->cancelled) return std::noop_coroutine();
     promise.continuation = parent;
     if (promise.state) {
         promise.state->leaf = child;
@@ -52,13 +55,28 @@ void AsyncOperation::Finish(std::string error) {
     done_ = true;
 }
 
+void AsyncOperation::Awaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
+    detail::TaskWait wait{detail::TaskWait::Kind::Operation, 0, 0, detail::FrameNow()};
+    wait.operation = std::move(operation_);
+    detail::BeginWait(h, std::move(wait));
+}
+
 namespace detail {
 
 void BeginWait(std::coroutine_handle<Task::promise_type> handle, TaskWait wait) {
     TaskState* state = handle.promise().state;
     if (!state) return;
     state->leaf = handle;
-    state->wait = wait;
+    state->wait = std::move(wait);
+}
+
+bool BeginWaitUntil(std::coroutine_handle<Task::promise_type> handle, std::function<bool()> predicate) {
+    TaskState* state = handle.promise().state;
+    if (!state || state->cancelled) return true;
+    // The predicate is a call out: it may stop this task, whose frame then waits for the scheduler.
+    if (predicate() || state->cancelled) return state->cancelled;
+    BeginWait(handle, {TaskWait::Kind::Until, 0, 0, FrameNow(), std::move(predicate)});
+    return true;
 }
 
 double ScaledNow() {

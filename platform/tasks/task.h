@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/ref.h"
@@ -18,11 +19,14 @@ namespace detail {
 
 // What a suspended task waits for; the scheduler tests it once per frame.
 struct TaskWait {
-    enum class Kind { None, Seconds, RealSeconds, NextFrame, Until } kind = Kind::None;
+    enum class Kind { None, Seconds, RealSeconds, NextFrame, Until, Operation } kind = Kind::None;
     double start = 0;  // scaled or unscaled time when the wait began
     double duration = 0;
     int32_t frame = 0;  // frame in which the wait began: no wait ends in that frame
-    const std::function<bool()>* predicate = nullptr;  // lives in the waiting coroutine's frame
+    // What the wait holds is owned here, never by an awaiter, which g++ 12 may destroy twice: the task
+    // state frees it once, whichever way the task ends.
+    std::function<bool()> predicate;
+    std::shared_ptr<const AsyncOperation> operation;
 };
 
 struct TaskState;
@@ -87,6 +91,9 @@ private:
 namespace detail {
 // Records a wait on the task that owns `handle` and suspends it.
 void BeginWait(std::coroutine_handle<Task::promise_type> handle, TaskWait wait);
+// Tests the predicate at once and records the wait if it does not hold; true to stay suspended (also when
+// the predicate stopped the task).
+bool BeginWaitUntil(std::coroutine_handle<Task::promise_type> handle, std::function<bool()> predicate);
 double ScaledNow();
 double UnscaledNow();
 int32_t FrameNow();
@@ -124,17 +131,30 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Waits until the predicate holds: tested at once (no wait if it already holds), then once per frame.
-struct WaitUntil {
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h) const {
-        detail::BeginWait(h, {detail::TaskWait::Kind::Until, 0, 0, detail::FrameNow(), &predicate});
+// What a WaitUntil predicate may hold: Refs, pointers and numbers, nothing with a destructor. g++ 12
+// destroys a temporary closure inside a co_await expression twice, so a capture that frees would free twice.
+template <typename P>
+concept TaskPredicate = std::is_trivially_destructible_v<std::decay_t<P>> && std::is_invocable_r_v<bool, P&>;
+
+// Waits until the predicate holds: tested at once (no wait if it already holds), then once per frame. The
+// task keeps the predicate while it waits; a predicate that stops its own task (destroys its owner) ends
+// it there, whatever it answers.
+class WaitUntil {
+public:
+    template <TaskPredicate P>
+    explicit WaitUntil(P predicate) : predicate_(std::move(predicate)) {}
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<Task::promise_type> h) {
+        return detail::BeginWaitUntil(h, std::move(predicate_));
     }
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()> predicate_;
 };
 
-// An operation that finishes over several frames (a scene load); awaiting it waits until it is done.
+// An operation that finishes over several frames (a scene load); awaiting it waits until it is done, and
+// the waiting task shares the operation until then.
 class AsyncOperation {
 public:
     bool IsDone() const { return done_; }
@@ -145,12 +165,16 @@ public:
     void SetProgress(float progress) { progress_ = progress; }
     void Finish(std::string error = {});
 
-    struct Awaiter {
-        std::shared_ptr<AsyncOperation> operation;
-        WaitUntil wait;
-        bool await_ready() const { return operation->IsDone(); }
-        void await_suspend(std::coroutine_handle<Task::promise_type> h) const { wait.await_suspend(h); }
+    class Awaiter {
+    public:
+        explicit Awaiter(std::shared_ptr<const AsyncOperation> operation)
+            : operation_(std::move(operation)) {}
+        bool await_ready() const noexcept { return operation_->IsDone(); }
+        void await_suspend(std::coroutine_handle<Task::promise_type> h);
         void await_resume() const noexcept {}
+
+    private:
+        std::shared_ptr<const AsyncOperation> operation_;
     };
 
 private:
@@ -160,8 +184,7 @@ private:
 };
 
 inline AsyncOperation::Awaiter operator co_await(std::shared_ptr<AsyncOperation> operation) {
-    AsyncOperation* raw = operation.get();
-    return AsyncOperation::Awaiter{std::move(operation), WaitUntil{[raw] { return raw->IsDone(); }}};
+    return AsyncOperation::Awaiter(std::move(operation));
 }
 
 }  // namespace tumble

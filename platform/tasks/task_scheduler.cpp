@@ -11,22 +11,52 @@
 namespace tumble {
 namespace {
 
-bool WaitIsOver(const detail::TaskWait& wait, const TimeState& time) {
+// Whether a wait other than a predicate's is over; a predicate's is due.
+bool TimeIsUp(const detail::TaskWait& wait, const TimeState& time) {
     using Kind = detail::TaskWait::Kind;
     if (wait.kind != Kind::None && time.frameCount <= wait.frame) return false;
     switch (wait.kind) {
         case Kind::None:
+        case Kind::NextFrame:
+        case Kind::Until:
             return true;
         case Kind::Seconds:
             return time.time - wait.start >= wait.duration;
         case Kind::RealSeconds:
             return time.unscaledTime - wait.start >= wait.duration;
-        case Kind::NextFrame:
-            return true;
-        case Kind::Until:
-            return (*wait.predicate)();
+        case Kind::Operation:
+            return wait.operation->IsDone();
     }
     return true;
+}
+
+void LogFailure(const detail::TaskState& state, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Component* owner = state.owner.get();
+        Log::Error(fmt::format("A task of {} failed: {}", owner ? owner->ToString() : "a destroyed component",
+                               e.what()),
+                   owner);
+    } catch (...) {
+        Log::Error("A task failed with an unknown error");
+    }
+}
+
+bool WaitIsOver(detail::TaskState& state, const TimeState& time) {
+    if (!TimeIsUp(state.wait, time)) return false;
+    if (state.wait.kind != detail::TaskWait::Kind::Until) return true;
+    // The predicate may stop this very task: its frame must outlive the call, and it is not resumed then.
+    state.running = true;
+    bool holds = false;
+    try {
+        holds = state.wait.predicate();
+    } catch (...) {
+        LogFailure(state, std::current_exception());
+        state.cancelled = true;
+    }
+    state.running = false;
+    return holds && !state.cancelled;
 }
 
 }  // namespace
@@ -62,18 +92,7 @@ void TaskScheduler::Resume(detail::TaskState& state) {
 }
 
 void TaskScheduler::Finish(detail::TaskState& state) {
-    if (std::exception_ptr failure = state.root.promise().exception) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            Component* owner = state.owner.get();
-            Log::Error(fmt::format("A task of {} failed: {}",
-                                   owner ? owner->ToString() : "a destroyed component", e.what()),
-                       owner);
-        } catch (...) {
-            Log::Error("A task failed with an unknown error");
-        }
-    }
+    if (std::exception_ptr failure = state.root.promise().exception) LogFailure(state, failure);
 }
 
 void TaskScheduler::Destroy(detail::TaskState& state) {
@@ -93,7 +112,7 @@ void TaskScheduler::ResumeDue(const TimeState& time) {
             state->cancelled = true;
             continue;
         }
-        if (WaitIsOver(state->wait, time)) Resume(*state);
+        if (WaitIsOver(*state, time)) Resume(*state);
     }
     for (auto& state : tasks_)
         if (state->done || state->cancelled) Destroy(*state);

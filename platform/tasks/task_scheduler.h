@@ -17,7 +17,7 @@ struct TaskState {
     Ref<Component> owner;
     TaskWait wait;
     bool done = false;
-    bool running = false;
+    bool running = false;  // its body or its predicate is on the stack: stopping it only marks it
     bool cancelled = false;
 };
 

@@ -178,6 +178,140 @@ TEST_F(Tasks, ATaskMayDestroyItsOwnOwner) {
     EXPECT_EQ(engine.Tasks().Count(), 0u);
 }
 
+// Larger than std::function keeps inline, so the predicate lives on the heap: freed twice, a double free.
+Task UntilCounted(Worker* w, int* tests, const bool* flag) {
+    Ref<Worker> self(w);
+    co_await WaitUntil{[self, tests, flag] {
+        ++*tests;
+        return self && *flag;
+    }};
+}
+
+TEST_F(Tasks, AWaitUntilPredicateIsFreedOnceWhetherTheWaitEndsOrItsTaskIsStopped) {
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "task stopped while it waits" : "wait ends");
+        Worker* w = SceneNode::Create("waiter")->AddComponent<Worker>();
+        int tests = 0;
+        bool flag = false;
+        w->StartTask(UntilCounted(w, &tests, &flag));
+        engine.Frame(dt);
+        EXPECT_EQ(tests, 2);
+        if (stop) {
+            Destroy(&w->Node());  // at the end of the frame, after its task pass
+        } else {
+            flag = true;
+        }
+        engine.RunFrames(2, dt);
+        EXPECT_EQ(tests, 3);
+        EXPECT_EQ(engine.Tasks().Count(), 0u);
+    }
+}
+
+// Only what frees nothing may be captured; a Ref, a pointer or a number does.
+struct Shared {
+    std::shared_ptr<int> value;
+    bool operator()() const { return *value != 0; }
+};
+static_assert(!std::is_constructible_v<WaitUntil, Shared>);
+static_assert(std::is_constructible_v<WaitUntil, bool (*)()>);
+
+Task UntilDone(std::shared_ptr<AsyncOperation> operation) {
+    co_await operation;
+}
+
+TEST_F(Tasks, AWaitingTaskSharesItsOperationUntilTheWaitEndsOrTheTaskIsStopped) {
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "task stopped while it waits" : "wait ends");
+        Worker* w = SceneNode::Create("waiter")->AddComponent<Worker>();
+        auto operation = std::make_shared<AsyncOperation>();
+        w->StartTask(UntilDone(operation));
+        engine.Frame(dt);
+        EXPECT_EQ(operation.use_count(), 3);  // this test, the task's argument and its wait
+        if (stop) {
+            Destroy(&w->Node());
+        } else {
+            operation->Finish();
+        }
+        engine.RunFrames(2, dt);
+        EXPECT_EQ(engine.Tasks().Count(), 0u);
+        EXPECT_EQ(operation.use_count(), 1);
+    }
+}
+
+// A predicate that destroys the node of the task's owner, then answers `holds`.
+Task UntilOwnerDestroyed(Worker* w, int destroyInFrame, bool holds, Lines* out) {
+    Ref<Worker> self(w);
+    // Named, so that no compiler's handling of a braced temporary awaiter plays a part here.
+    WaitUntil wait{[=] {
+        if (Time::frameCount() < destroyInFrame || !self) return false;
+        DestroyImmediate(&self->Node());
+        out->push_back("destroyed");
+        return holds;
+    }};
+    co_await wait;
+    out->push_back("resumed");
+}
+
+TEST_F(Tasks, ATaskWhosePredicateDestroysItsOwnerIsNeverResumed) {
+    struct Case {
+        const char* name;
+        int destroyInFrame;  // 1: in the test at once, as the task starts
+        bool holds;
+    };
+    for (const Case& c :
+         {Case{"at once, then holds", 1, true}, Case{"at once, then fails", 1, false},
+          Case{"in a later frame, then holds", 3, true}, Case{"in a later frame, then fails", 3, false}}) {
+        SCOPED_TRACE(c.name);
+        Worker* w = SceneNode::Create("waiter")->AddComponent<Worker>();
+        Ref<Worker> ref(w);
+        Lines out;
+        w->StartTask(UntilOwnerDestroyed(w, c.destroyInFrame + Time::frameCount() - 1, c.holds, &out));
+        engine.RunFrames(4, dt);
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(out, (Lines{"destroyed"}));
+        EXPECT_EQ(engine.Tasks().Count(), 0u);
+    }
+}
+
+Task ChildStopsOwner(Worker* w, Lines* out) {
+    co_await NextFrame{};
+    DestroyImmediate(&w->Node());
+    out->push_back("child ends");
+}
+Task ParentOfStopper(Worker* w, Lines* out) {
+    co_await ChildStopsOwner(w, out);
+    out->push_back("parent resumes");
+}
+
+TEST_F(Tasks, AnAwaitedTaskThatStopsItsOwnerDoesNotHandBackToItsParent) {
+    Lines out;
+    Ref<Worker> ref(worker);
+    worker->StartTask(ParentOfStopper(worker, &out));
+    engine.RunFrames(3, dt);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(out, (Lines{"child ends"}));
+    EXPECT_EQ(engine.Tasks().Count(), 0u);
+}
+
+Task UntilThrows(Lines* out) {
+    co_await WaitUntil{[] {
+        if (Time::frameCount() >= 2) throw std::runtime_error("broken predicate");
+        return false;
+    }};
+    out->push_back("resumed");
+}
+
+TEST_F(Tasks, APredicateThatThrowsFailsItsTaskAndTheFrameGoesOn) {
+    LogCapture log;
+    Lines out;
+    worker->StartTask(UntilThrows(&out));
+    engine.RunFrames(3, dt);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(log.Lines(LogLevel::Error), (Lines{"A task of worker (Worker) failed: broken predicate"}));
+    EXPECT_EQ(engine.Tasks().Count(), 0u);
+    EXPECT_EQ(Time::frameCount(), 4);
+}
+
 Task Load(Worker* w) {
     std::shared_ptr<AsyncOperation> op = Engine::Current().LoadSceneAsync(0);
     w->log.push_back("requested f" + std::to_string(Time::frameCount()));
