@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/content/registration_fwd.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
@@ -22,10 +23,6 @@ public:
     Ref<WorldText> meshText;
     Ref<SpriteMask> spriteMask;
     Ref<MeshRenderer> meshRenderer;
-    Ref<Sprite> maskImage;         // content
-    bool showMaskPreview = false;  // content: a faint sprite showing where the mask is
-    int32_t maskSortingOrder = 0;  // content
-    int32_t textSortingOrder = 1;  // content
 
     // Finds (or adds) the text, sets the sorting orders and makes the mask.
     void SetupComponents();
@@ -40,6 +37,14 @@ public:
 protected:
     void OnCreate() override;
     void OnAfterFrame() override;
+
+private:
+    TUMBLE_REGISTERED(MeshTextMask);
+    // Content; the mask sprite changes at run time only through SetMaskSprite, which updates the mask too.
+    Ref<Sprite> maskImage;
+    bool showMaskPreview = false;  // a faint sprite showing where the mask is
+    int32_t maskSortingOrder = 0;
+    int32_t textSortingOrder = 1;
 };
 
 }  // namespace tumble

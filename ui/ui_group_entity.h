@@ -19,7 +19,6 @@ public:
     std::vector<Ref<UIWindowEntity>> windowArr;       // collected at OnInit, in hierarchy order
     std::vector<Ref<UIWindowEntity>> OpenWindowArr;   // content: shown each time the group is shown
     std::vector<Ref<UIWindowEntity>> CloseWindowArr;  // content: hidden each time the group is shown
-    bool visible = false;
 
     bool Visible() const { return visible; }
     // Stores the value and (de)activates the node, always.
@@ -36,6 +35,9 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroyed() override;  // unregisters the collected windows
+
+private:
+    bool visible = false;  // written only through SetVisible, which keeps the node's activation in step
 };
 
 }  // namespace tumble

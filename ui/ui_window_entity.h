@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/content/registration_fwd.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
@@ -28,7 +29,6 @@ public:
     Ref<Animator> anim;               // set in content, or found on the node at OnInit
     Ref<UIGroupEntity> currentGroup;  // the group that collected the window
     bool operable = false;            // for callers; the framework does not read it
-    bool visible = false;
 
     std::string_view WindowName() const;  // the node's name
     void SetWindowName(std::string name);
@@ -70,6 +70,10 @@ public:
 protected:
     void OnCreate() override;  // OnInit
     void OnEnable() override;  // OnShow
+
+private:
+    TUMBLE_REGISTERED(UIWindowEntity);
+    bool visible = false;  // written only through SetVisible, which keeps the node's activation in step
 };
 
 }  // namespace tumble

@@ -12,6 +12,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/world_text.h"
+#include "support/content_fields.h"
 #include "ui/mesh_text_mask.h"
 #include "ui/platform_mono.h"
 
@@ -89,10 +90,11 @@ protected:
         MeshRenderer* renderer = node->AddComponent<MeshRenderer>();
         renderer->SetSharedMaterial(Material::Create("Text/Default"));
         MeshTextMask* mask = node->AddComponent<MeshTextMask>();
-        if (withSprite) mask->maskImage = sprite;
-        mask->showMaskPreview = preview;
-        mask->maskSortingOrder = 5;
-        mask->textSortingOrder = 7;
+        testing::ReadContentFields(*mask,
+                                   {{"maskImage", withSprite ? Json{{"asset", "Sprites/Mask"}} : Json()},
+                                    {"showMaskPreview", preview},
+                                    {"maskSortingOrder", 5},
+                                    {"textSortingOrder", 7}});
         node->SetActive(true);
         return mask;
     }
