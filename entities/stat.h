@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/content/registration_fwd.h"
 #include "platform/core/enum_traits.h"
 #include "platform/core/event.h"
 
@@ -53,6 +54,7 @@ public:
     // had their say; they may change the stat.
     int32_t GetTotalValue();
     int32_t TotalValue() { return GetTotalValue(); }
+    int32_t CachedTotalValue() const { return totalValue; }  // the last evaluation's total; raises nothing
 
     // Flat modifiers; 0 is ignored. Remove takes out the first equal entry and subtracts the value even when
     // no entry matched.
@@ -72,8 +74,6 @@ public:
     const std::vector<int32_t>& ModifierList() const { return modifierList; }
 
     int32_t baseValue = 0;
-    int32_t modifierValue = 0;
-    int32_t totalValue = 0;
 
     Event<> TotalValueLess_thanOrEqualZeroEvent;
     Event<> TotalValueZeroEvent;
@@ -81,7 +81,12 @@ public:
     Event<> ValueChange;
 
 private:
+    TUMBLE_REGISTERED(Stat);
     friend class StatRef;
+
+    // Written only through the operations above, so the cached total follows every change of the modifier.
+    int32_t modifierValue = 0;
+    int32_t totalValue = 0;
 
     bool Raise(const Event<>& event);  // false when a handler destroyed this stat
     void Changed();

@@ -96,7 +96,7 @@ TEST_F(ArenaTest, HitsFromABoxOverlapLowerHealthUntilDeathClosesTheHurtBox) {
     EXPECT_EQ(after, -4);
     StepFrames(2);
     EXPECT_TRUE(Swing(12).empty()) << "a closed hurt box is not found";
-    EXPECT_EQ(Part<EntityStats>(goblin)->currentHealth.modifierValue, -24);
+    EXPECT_EQ(Part<EntityStats>(goblin)->currentHealth.ModifierValue(), -24);
 
     goblin->SetCurrentState(StateEnum::Death);
     goblin->SetAnimator();

@@ -182,12 +182,12 @@ TEST_F(CombatTest, PoiseIsFoundOnTheNodeItselfAndLowersPoiseByTheTruncatedAmount
     EXPECT_EQ(receiver, nullptr);
     EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver));
     auto* stats = goblin.Get<EntityStats>();
-    EXPECT_EQ(stats->Poise.modifierValue, -2);
+    EXPECT_EQ(stats->Poise.ModifierValue(), -2);
     poise.SetData(hero.entity, 0.5f);
     int changes = 0;
     stats->Poise.ValueChange.Add([&] { ++changes; });
     EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(goblin.Get<BoxCollider2D>(), poise, receiver));
-    EXPECT_EQ(stats->Poise.modifierValue, -2);
+    EXPECT_EQ(stats->Poise.ModifierValue(), -2);
     EXPECT_EQ(changes, 0) << "0.5 truncates to 0, which the stat ignores";
     EXPECT_EQ(log.Count("Poise Damaged"), 2u);
     poise.SetData(goblin.entity, 5);
@@ -212,7 +212,7 @@ TEST_F(CombatTest, PoiseAmountsBeyondTheIntegerRangeSaturateAndNaNChangesNothing
         PoiseData poise;
         poise.SetData(hero.entity, c.amount);
         EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(goblin.coreNode, poise, receiver));
-        EXPECT_EQ(stats->Poise.modifierValue, c.poiseAfter) << c.amount;
+        EXPECT_EQ(stats->Poise.ModifierValue(), c.poiseAfter) << c.amount;
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(CombatTest, DeliveryByColliderAndByPhysicsHitUsesTheCollidersNode) {
     PoiseData poise;
     poise.SetData(hero.entity, 3);
     EXPECT_TRUE(CombatUtilities::CheckIfPoiseDamageable(hit, poise, poiseable));
-    EXPECT_EQ(goblin.Get<EntityStats>()->Poise.modifierValue, -3);
+    EXPECT_EQ(goblin.Get<EntityStats>()->Poise.ModifierValue(), -3);
 }
 
 TEST_F(CombatTest, AngleFromFacingDirection) {

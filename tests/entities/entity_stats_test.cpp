@@ -49,7 +49,7 @@ TEST_F(EntityStatsTest, InitialisationAddsTheAttributeBonuses) {
     auto* stats = rig.Get<EntityStats>();
     EXPECT_EQ(stats->MaxHealth.TotalValue(), 120);
     EXPECT_EQ(stats->currentHealth.baseValue, 120);
-    EXPECT_EQ(stats->currentHealth.modifierValue, 0);
+    EXPECT_EQ(stats->currentHealth.ModifierValue(), 0);
     EXPECT_EQ(stats->PhysicalDamage.TotalValue(), 6);
     EXPECT_EQ(stats->CritPower.baseValue, 150);
     EXPECT_FALSE(stats->isDead());
@@ -153,7 +153,7 @@ TEST_F(EntityStatsTest, PhysicalAttackRollsTheTargetsEvasionThenCritThenArmor) {
         health = theirs->currentHealth.TotalValue();
     }
     EXPECT_EQ(log.Count("Target 闪避成功"), 1u) << "the target's name: it is the target that evades";
-    EXPECT_EQ(theirs->currentHealth.modifierValue, 0) << "stat-against-stat damage lowers the base";
+    EXPECT_EQ(theirs->currentHealth.ModifierValue(), 0) << "stat-against-stat damage lowers the base";
 }
 
 TEST_F(EntityStatsTest, CriticalDamageScalesByCritPowerPlusStrengthInSinglePrecision) {
@@ -197,7 +197,7 @@ TEST_F(EntityStatsTest, HugeHitsLeaveADeadEntityDeadInsteadOfWrappingItsHealthRo
     for (int i = 0; i < 2; ++i) {
         ForceDraw(99);
         stats->GetDamageFrom(hit);
-        EXPECT_LT(stats->currentHealth.totalValue, 0) << "hit " << i;
+        EXPECT_LT(stats->currentHealth.CachedTotalValue(), 0) << "hit " << i;
     }
     EXPECT_EQ(deaths, 2);
     stats->TakeDamage(nullptr, std::numeric_limits<int32_t>::max());

@@ -21,12 +21,12 @@ struct StatEvents {
 
 TEST(Stat, ConstructionEvaluatesOnceAndTotalIsBasePlusModifiers) {
     Stat stat(7, 3);
-    EXPECT_EQ(stat.totalValue, 10);
+    EXPECT_EQ(stat.CachedTotalValue(), 10);
     EXPECT_EQ(stat.TotalValue(), 10);
     stat.SetBaseValue(1);
-    EXPECT_EQ(stat.totalValue, 10) << "writing the base does not evaluate";
+    EXPECT_EQ(stat.CachedTotalValue(), 10) << "writing the base does not evaluate";
     stat.SetModifierValue(4);
-    EXPECT_EQ(stat.totalValue, 5) << "writing the modifier does";
+    EXPECT_EQ(stat.CachedTotalValue(), 5) << "writing the modifier does";
 }
 
 TEST(Stat, AtOrBelowZeroEventFiresOnEveryEvaluationIncludingPlainReads) {
@@ -52,10 +52,7 @@ TEST(Stat, ExactlyZeroRaisesTheZeroEventAfterTheAtOrBelowZeroHandlers) {
 TEST(Stat, HandlersThatLiftTheTotalStopTheZeroEvent) {
     Stat stat(0, 0);
     bool zeroSeen = false;
-    stat.TotalValueLess_thanOrEqualZeroEvent.Add([&] {
-        stat.baseValue = 2;
-        stat.totalValue = 2;
-    });
+    stat.TotalValueLess_thanOrEqualZeroEvent.Add([&] { stat.SetModifierValue(2); });
     stat.TotalValueZeroEvent.Add([&] { zeroSeen = true; });
     EXPECT_EQ(stat.GetTotalValue(), 2);
     EXPECT_FALSE(zeroSeen);
@@ -103,7 +100,7 @@ TEST(Stat, PercentModifiersRoundHalfToEvenInSinglePrecision) {
     for (const Case& c : cases) {
         Stat stat(c.base, 0);
         stat.AddModifierPecent(c.percent);
-        EXPECT_EQ(stat.modifierValue, c.added) << c.base << " x " << c.percent;
+        EXPECT_EQ(stat.ModifierValue(), c.added) << c.base << " x " << c.percent;
     }
 }
 
@@ -114,7 +111,7 @@ TEST(Stat, PercentRemovalUsesTheCurrentBaseAndLeavesARemainder) {
     stat.AddModifierPecent(0.5f);  // +5
     stat.SetBaseValue(20);
     stat.RemoveModifierPecent(0.5f);  // -10
-    EXPECT_EQ(stat.modifierValue, -5);
+    EXPECT_EQ(stat.ModifierValue(), -5);
     EXPECT_TRUE(stat.ModifierPercentList().empty());
     EXPECT_EQ(changes, 2);
 }
@@ -126,8 +123,8 @@ TEST(Stat, RemoveAllDropsFlatModifiersOnlyAndRaisesNoChange) {
     int changes = 0;
     stat.ValueChange.Add([&] { ++changes; });
     stat.RemoveAllModifierValue();
-    EXPECT_EQ(stat.modifierValue, 0);
-    EXPECT_EQ(stat.totalValue, 10);
+    EXPECT_EQ(stat.ModifierValue(), 0);
+    EXPECT_EQ(stat.CachedTotalValue(), 10);
     EXPECT_TRUE(stat.ModifierList().empty());
     EXPECT_EQ(stat.ModifierPercentList(), (std::vector<float>{0.5f}));
     EXPECT_EQ(changes, 0);
@@ -136,7 +133,7 @@ TEST(Stat, RemoveAllDropsFlatModifiersOnlyAndRaisesNoChange) {
 TEST(Stat, PercentRemovalOnAStatWithoutPercentsStillDoesTheArithmetic) {
     Stat stat(10, 0);
     stat.RemoveModifierPecent(0.3f);
-    EXPECT_EQ(stat.modifierValue, -3);
+    EXPECT_EQ(stat.ModifierValue(), -3);
 }
 
 // Sums past the 32-bit range stop at its limits: wrapping round would turn a dead entity's health positive.
@@ -146,23 +143,23 @@ TEST(Stat, SumsStopAtTheIntegerLimitsInsteadOfWrappingRound) {
     Stat health(100, 0);
     health.AddModifierValue(-kMax);
     health.AddModifierValue(-kMax);
-    EXPECT_EQ(health.modifierValue, kMin);
+    EXPECT_EQ(health.ModifierValue(), kMin);
     EXPECT_LT(health.TotalValue(), 0);
     health.RemoveModifierValue(kMax);
-    EXPECT_EQ(health.modifierValue, kMin);
+    EXPECT_EQ(health.ModifierValue(), kMin);
 
     Stat strong(kMax, 0);
     strong.AddModifierValue(5);
-    EXPECT_EQ(strong.totalValue, kMax);
+    EXPECT_EQ(strong.CachedTotalValue(), kMax);
     strong.RemoveModifierValue(-kMax);
-    EXPECT_EQ(strong.modifierValue, kMax);
+    EXPECT_EQ(strong.ModifierValue(), kMax);
     EXPECT_EQ(strong.TotalValue(), kMax);
 
     Stat weak(kMin, 0);
     weak.AddModifierPecent(-1.0f);  // round(kMin x -1) saturates to kMax
-    EXPECT_EQ(weak.modifierValue, kMax);
+    EXPECT_EQ(weak.ModifierValue(), kMax);
     weak.RemoveModifierPecent(2.0f);  // round(kMin x 2) saturates to kMin
-    EXPECT_EQ(weak.modifierValue, kMax);
+    EXPECT_EQ(weak.ModifierValue(), kMax);
     weak.SetBaseValue(kMax);
     weak.AddModifierValue(kMax);
     EXPECT_EQ(weak.TotalValue(), kMax);
