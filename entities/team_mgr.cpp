@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/static_state.h"
 #include "platform/log/log.h"
 
 namespace tumble {
@@ -10,15 +11,26 @@ namespace {
 bool Holds(const std::vector<TeamId>& ids, TeamId id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
-}  // namespace
 
-std::vector<TeamMgr::Team>& TeamMgr::Teams() {
-    static std::vector<Team> teams = {
+// The teams a run starts with, in registration order.
+std::vector<std::pair<std::string, std::vector<TeamId>>> InitialTeams() {
+    return {
         {"Team1", {TeamId::Team1, TeamId::Team2}},
         {"Team2", {TeamId::Team3, TeamId::Team4}},
         {"Enemy", {TeamId::Team5, TeamId::Team6}},
         {"Neutral", {TeamId::Team7}},
     };
+}
+}  // namespace
+
+TUMBLE_STATIC_RESET {
+    TeamMgr::Clear();
+    for (const auto& [name, ids] : InitialTeams())
+        TeamMgr::RegisterTeam(name, ids);
+}
+
+std::vector<TeamMgr::Team>& TeamMgr::Teams() {
+    static std::vector<Team> teams = InitialTeams();
     return teams;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "foundation/object_pool.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_node.h"
 #include "platform/text/text_form.h"
@@ -27,8 +29,11 @@ public:
 
     // The shared pool of T, made on first use and kept for the process.
     static ComponentPool& pool() {
-        static ComponentPool shared;
-        return shared;
+        if (!shared_) {
+            detail::RegisterStaticResetOnce<&ResetClassState>();
+            shared_ = std::make_unique<ComponentPool>();
+        }
+        return *shared_;
     }
 
     // Gives the shared pool this template and capacity, and returns it.
@@ -37,6 +42,12 @@ public:
         shared.template_ = _template;
         shared.Capacity = _capacity;
         return &shared;
+    }
+
+    // Drops the shared pool (the static-state reset); its objects belong to the scenes.
+    static void ResetClassState() {
+        shared_.reset();
+        poolCount = 0;
     }
 
 protected:
@@ -58,6 +69,9 @@ protected:
         this->waitAcquireQueue.clear();
         this->acquiredQueue.clear();
     }
+
+private:
+    static inline std::unique_ptr<ComponentPool> shared_;
 };
 
 template <typename T>

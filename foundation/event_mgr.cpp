@@ -1,8 +1,13 @@
 #include "foundation/event_mgr.h"
 
+#include "platform/core/static_state.h"
 #include "platform/core/type_info.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    EventMgr::eventHandlerDict.clear();
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 
 namespace tumble {
 
@@ -13,6 +14,11 @@ TUMBLE_REGISTER(IReference) {}
 
 std::unordered_map<Type, std::unique_ptr<ReferenceContainer>> ReferencePool::referenceContainerDict;
 std::mutex ReferencePool::dictionaryLock_;
+
+// Frees every instance the pool made, handed out or idle.
+TUMBLE_STATIC_RESET {
+    ReferencePool::referenceContainerDict.clear();
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "platform/content/registration.h"
 #include "platform/core/errors.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
@@ -164,6 +165,13 @@ SaveData SaveSystem::curSaveData = DefaultSlot();
 std::vector<SaveData> SaveSystem::saveDataList;
 std::vector<Ref<ISaveable>> SaveSystem::saveEntiyArray;
 std::map<std::string, std::any> SaveSystem::cache;
+
+TUMBLE_STATIC_RESET {
+    SaveSystem::curSaveData = DefaultSlot();
+    SaveSystem::saveDataList.clear();
+    SaveSystem::saveEntiyArray.clear();
+    SaveSystem::cache.clear();
+}
 
 void SaveSystem::OnStart() {
     Singleton<SaveSystem>::OnStart();

@@ -1,9 +1,16 @@
 #include "foundation/scene_node_pool.h"
 
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/text/text_form.h"
 
 namespace tumble {
+
+// The pools only refer to their objects, which belong to the scenes.
+TUMBLE_STATIC_RESET {
+    SceneNodePool::allPool.clear();
+    SceneNodePool::poolCount = 0;
+}
 
 SceneNodePool* SceneNodePool::CreatePool(SceneNode* _template, int32_t _capacity) {
     std::string name = _template ? std::string(_template->Name())

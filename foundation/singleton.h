@@ -5,6 +5,7 @@
 
 #include "foundation/game_log.h"
 #include "platform/content/resources.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_node.h"
 
@@ -21,6 +22,7 @@ public:
     static inline Ref<T> instance;
 
     static T* Instance();
+    static void ResetInstance() { instance = {}; }  // forgets it (the static-state reset)
 
     // The subclass's initialisation; the base does nothing.
     virtual void OnInit() {}
@@ -33,6 +35,7 @@ template <typename T>
 T* Singleton<T>::Instance() {
     if (T* current = instance.get()) return current;
     std::lock_guard<std::recursive_mutex> lock(instanceLock);
+    detail::RegisterStaticResetOnce<&ResetInstance>();
     const std::string& fullName = TypeRegistry::Of<T>().fullName;
     if (auto found = FindObjectsOfType<T>(); !found.empty()) {
         instance = found.front();

@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/static_state.h"
+
 namespace tumble {
 
 // A manager that is a plain object, made with its argument-less constructor on first use and kept for the
@@ -17,12 +19,15 @@ public:
         if (!instance) {
             std::lock_guard<std::recursive_mutex> lock(instanceLock);
             if (!instance) {
+                detail::RegisterStaticResetOnce<&ResetInstance>();
                 instance = std::make_unique<T>();
                 instance->OnInit();
             }
         }
         return instance.get();
     }
+
+    static void ResetInstance() { instance.reset(); }  // destroys it (the static-state reset)
 
     virtual ~SingletonClass() = default;
     virtual void OnInit() {}

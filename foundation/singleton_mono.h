@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/game_log.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_node.h"
 
@@ -22,6 +23,7 @@ public:
     static T* Instance() {
         if (T* current = instance.get()) return current;
         std::lock_guard<std::recursive_mutex> lock(instanceLock);
+        detail::RegisterStaticResetOnce<&ResetInstance>();
         if (auto found = FindObjectsOfType<T>(); !found.empty()) {
             instance = found.front();
         } else {
@@ -35,6 +37,8 @@ public:
         }
         return instance.get();
     }
+
+    static void ResetInstance() { instance = {}; }  // forgets it (the static-state reset)
 
     virtual void OnInit() {}
 

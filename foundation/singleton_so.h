@@ -6,6 +6,7 @@
 #include "foundation/game_log.h"
 #include "platform/content/asset.h"
 #include "platform/content/resources.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 
 namespace tumble {
@@ -21,6 +22,7 @@ public:
     static T* Instance() {
         if (T* current = instance.get()) return current;
         std::lock_guard<std::recursive_mutex> lock(instanceLock);
+        detail::RegisterStaticResetOnce<&ResetInstance>();
         std::vector<T*> found = Resources::LoadAll<T>("Data");
         if (!found.empty()) {
             GameLog::Log("找到的第一个");
@@ -32,6 +34,8 @@ public:
         instance->OnInit();
         return instance.get();
     }
+
+    static void ResetInstance() { instance = {}; }  // forgets it (the static-state reset)
 
     virtual void OnInit() {}
 };

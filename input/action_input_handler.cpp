@@ -2,9 +2,14 @@
 
 #include "input/input_instance.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/time.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    InputInstance::SetInstance(nullptr);
+}
 
 TUMBLE_REGISTER(ActionInputHandler) {
     t.Base<Component>().Field("inputHoldTime", &ActionInputHandler::inputHoldTime);

@@ -6,6 +6,7 @@
 
 #include "input/combat_inputs.h"
 #include "platform/core/event.h"
+#include "platform/core/static_state.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
 
@@ -73,6 +74,8 @@ private:
 
     static inline int32_t xInput = 0;
     static inline int32_t yInput = 0;
+    [[maybe_unused]] static inline const bool resetRegistered_ =
+        detail::RegisterStaticReset([] { xInput = yInput = 0; });
     Vector2 rawMovementInput{0, 0};
     bool jumpInput = false;
     bool jumpInputStop = false;

@@ -5,11 +5,26 @@
 #include "input/slow_btn.h"
 #include "input/ti_btn.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/publishing/ad_mgr.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/button.h"
 
 namespace tumble {
+
+// Registered from here as well as at construction: tests and pollers may set a class's flags before any
+// button of it exists.
+[[maybe_unused]] static const bool buttonResetsRegistered =
+    detail::RegisterStaticReset(&JumpBtn::ResetClassState) &&
+    detail::RegisterStaticReset(&AttackBtn::ResetClassState) &&
+    detail::RegisterStaticReset(&MateyJumpBtn::ResetClassState) &&
+    detail::RegisterStaticReset(&TiBtn::ResetClassState) &&
+    detail::RegisterStaticReset(&SlowBtn::ResetClassState);
+
+TUMBLE_STATIC_RESET {
+    InteractBtn::SetIsPressed(false);
+    InteractBtn::OnInteractBtnPressed.Clear();
+}
 
 TUMBLE_REGISTER(JumpBtn) {
     t.Base<Component>();

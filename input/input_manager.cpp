@@ -7,6 +7,7 @@
 #include "input/input_names.h"
 #include "input/input_screen.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 
 namespace tumble {
 
@@ -15,6 +16,9 @@ TUMBLE_REGISTER(InputManager) {
 }
 TUMBLE_REGISTER(InputMgr) {
     t.Base<Component>();
+}
+TUMBLE_STATIC_RESET {
+    InputMgr::SetInputType(InputType::Touch);
 }
 TUMBLE_REGISTER(InputEntity) {
     t.Base<Component>();

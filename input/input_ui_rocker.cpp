@@ -1,9 +1,14 @@
 #include "input/input_ui_rocker.h"
 
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    InputUI_Rocker::Instance = {};
+}
 
 TUMBLE_REGISTER(InputUI_Rocker) {
     t.Base<Component>()

@@ -1,10 +1,16 @@
 #include "input/look_delta.h"
 
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/ui_rect.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    LookDelta::CurDelta = {0, 0};
+    LookDelta::OnLookDeltaChanged.Clear();
+}
 
 TUMBLE_REGISTER(LookDelta) {
     t.Base<Component>()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/event.h"
+#include "platform/core/static_state.h"
 #include "platform/scene/component.h"
 #include "platform/ui/pointer_events.h"
 
@@ -23,6 +24,15 @@ public:
     static inline bool IsPressed = false;  // held
     static inline bool IsDown = false;     // went down in this frame
     static inline bool IsUp = false;       // went up in this frame
+
+    MomentaryBtn() { detail::RegisterStaticResetOnce<&ResetClassState>(); }
+
+    // The flags and the pressed event as a fresh process has them. The game's buttons register it from
+    // their file; any other button class at its first construction.
+    static void ResetClassState() {
+        IsPressed = IsDown = IsUp = false;
+        B::PressedEvent().Clear();
+    }
 
     void OnPointerDown(const PointerEventData&) override {
         IsPressed = true;

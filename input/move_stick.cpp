@@ -1,6 +1,7 @@
 #include "input/move_stick.h"
 
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_node.h"
@@ -9,6 +10,11 @@
 #include "platform/ui/ui_rect.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    MoveStick::input = MoveStick::inputNormal = {0, 0};
+    MoveStick::OnMoveInputChanged.Clear();
+}
 
 TUMBLE_REGISTER(MoveStick) {
     t.Base<Component>()

@@ -6,10 +6,18 @@
 #include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/core/errors.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "ui/ui_manager.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    UIMgr::windowDict.clear();
+    UIMgr::groupDict.clear();
+    UIMgr::openedGroups.clear();
+    UIMgr::rootCanvas = {};
+}
 
 TUMBLE_REGISTER(UIMgr) {
     t.Base<Component>();

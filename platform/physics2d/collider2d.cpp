@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/physics2d/box_collider2d.h"
 #include "platform/physics2d/circle_collider2d.h"
 #include "platform/physics2d/detail/world2d.h"
@@ -14,6 +15,14 @@ namespace tumble {
 
 namespace {
 std::atomic<uint64_t> nextSerial{1};
+}  // namespace
+
+// Every run numbers its colliders from 1, so that the same content orders its ties the same way.
+TUMBLE_STATIC_RESET {
+    nextSerial = 1;
+}
+
+namespace {
 
 Vector2 Column(const glm::mat4& m, int i) {
     return Vector2(m[i].x, m[i].y);

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "platform/core/static_state.h"
 #include "platform/log/log.h"
 
 namespace fs = std::filesystem;
@@ -394,6 +395,11 @@ struct PrefsState {
 PrefsState& State() {
     static PrefsState state;
     return state;
+}
+
+// Closed, and back at the default file.
+TUMBLE_STATIC_RESET {
+    State() = PrefsState{};
 }
 
 fs::path HomeFolder() {

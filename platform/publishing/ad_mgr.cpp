@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"
@@ -22,6 +23,10 @@ namespace {
 Ref<AdMgr>& TheInstance() {
     static Ref<AdMgr> instance;
     return instance;
+}
+
+TUMBLE_STATIC_RESET {
+    TheInstance() = Ref<AdMgr>();
 }
 }  // namespace
 

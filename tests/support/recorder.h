@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_node.h"
 
@@ -14,6 +15,10 @@ inline std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
     return calls;
 }
+inline void ClearCalls() {
+    Calls().clear();
+}
+[[maybe_unused]] inline const bool callsResetRegistered = ::tumble::detail::RegisterStaticReset(&ClearCalls);
 
 // A component that records every life-cycle hook under its label, and can run an action inside one.
 class Probe : public Component {
