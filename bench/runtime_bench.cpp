@@ -53,6 +53,28 @@ void BM_EventRaise(benchmark::State& state) {
 }
 BENCHMARK(BM_EventRaise)->Arg(1)->Arg(8)->Arg(64);
 
+// The baseline an event raise is measured against: a plain loop over {object, function} pairs, the least a
+// multicast call can do.
+void BM_PlainLoopRaise(benchmark::State& state) {
+    struct Pair {
+        void* object;
+        void (*function)(void*, int);
+    };
+    std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
+    std::vector<Pair> pairs;
+    for (Listener& l : listeners)
+        pairs.push_back({&l, [](void* o, int v) { static_cast<Listener*>(o)->Hit(v); }});
+    benchmark::DoNotOptimize(pairs.data());
+    for (auto _ : state) {
+        for (const Pair& p : pairs)
+            p.function(p.object, 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    benchmark::DoNotOptimize(listeners.front().hits);
+}
+BENCHMARK(BM_PlainLoopRaise)->Arg(1)->Arg(8)->Arg(64);
+
 // The same with a handler added and removed between raises: the copy-on-write path.
 void BM_EventRaiseAfterChange(benchmark::State& state) {
     Listener a, b;

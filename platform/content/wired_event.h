@@ -29,23 +29,33 @@ std::string ResolveWiredCall(WiredCall& call, bool eventHasArgument);
 
 // An editor-wired event: the calls set in content, then listeners added at run time, in that order.
 // Args is empty or one argument, which wired calls without a fixed argument receive.
+//
+// A raise holds both lists as they were when it began (see Event), so a call may change them or destroy the
+// event's owner: the raise then goes on over what it holds and never reads the freed event.
 template <typename... Args>
 class WiredEvent {
     static_assert(sizeof...(Args) <= 1, "wired events carry at most one argument");
 
 public:
-    std::vector<WiredCall> calls;
+    // The wired calls, in order.
+    const WiredCall* begin() const { return calls_.begin(); }
+    const WiredCall* end() const { return calls_.end(); }
+    size_t PersistentCount() const { return calls_.Size(); }
+    void SetCalls(std::vector<WiredCall> calls) { MutableCalls() = std::move(calls); }
+    void AddCall(WiredCall call) { MutableCalls().push_back(std::move(call)); }
+    std::vector<WiredCall>& MutableCalls() {
+        return calls_.Mutable([](const WiredCall&) { return false; });
+    }
 
     void AddListener(Delegate<void(Args...)> listener) { listeners_.Add(std::move(listener)); }
     void RemoveListener(const Delegate<void(Args...)>& listener) { listeners_.Remove(listener); }
     void RemoveAllListeners() { listeners_.Clear(); }
-    size_t PersistentCount() const { return calls.size(); }
-    bool Empty() const { return calls.empty() && listeners_.Empty(); }
+    bool Empty() const { return calls_.Empty() && listeners_.Empty(); }
 
     void Invoke(Args... args) const {
-        // A wired call may change the list it belongs to; walk a copy of the targets as they are now.
-        std::vector<WiredCall> snapshot = calls;
-        for (const WiredCall& call : snapshot) {
+        auto calls = calls_.Take();
+        Event<Args...> listeners = listeners_;  // shares the list: a hold on it, not a copy
+        for (const WiredCall& call : calls) {
             if constexpr (sizeof...(Args) == 1) {
                 Json dynamic = (FieldCodec<std::remove_cvref_t<Args>>::Write(args), ...);
                 detail::InvokeWiredCall(call, &dynamic);
@@ -53,10 +63,11 @@ public:
                 detail::InvokeWiredCall(call, nullptr);
             }
         }
-        listeners_.Invoke(args...);
+        listeners.Invoke(args...);
     }
 
 private:
+    detail::SharedList<WiredCall> calls_;
     Event<Args...> listeners_;
 };
 
@@ -68,12 +79,13 @@ template <typename... Args>
 struct FieldCodec<WiredEvent<Args...>> {
     static void Read(const Json& j, WiredEvent<Args...>& out, LoadContext& c) {
         if (!j.is_array()) c.Fail("expected an array of wired calls, found " + detail::JsonKind(j));
-        out.calls.clear();
-        out.calls.resize(j.size());
+        std::vector<WiredCall>& calls = out.MutableCalls();
+        calls.clear();
+        calls.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             LoadContext::Scope s(c, i);
             const Json& e = j[i];
-            WiredCall& call = out.calls[i];
+            WiredCall& call = calls[i];
             if (!e.is_object() || !e.contains("target") || !e.contains("method") || !e["method"].is_string())
                 c.Fail("expected {\"target\": reference, \"method\": \"Name\"}");
             for (auto it = e.begin(); it != e.end(); ++it)
@@ -87,21 +99,19 @@ struct FieldCodec<WiredEvent<Args...>> {
                 LoadContext::Scope t(c, "target");
                 FieldCodec<Ref<Object>>::Read(e["target"], call.target, c);
             }
-            WiredCall* slot = &call;
-            c.DeferCheck([slot, &c] {
-                std::string error = detail::ResolveWiredCall(*slot, sizeof...(Args) == 1);
+            WiredEvent<Args...>* event = &out;
+            c.DeferCheck([event, i, &c] {
+                std::string error = detail::ResolveWiredCall(event->MutableCalls()[i], sizeof...(Args) == 1);
                 if (!error.empty()) c.Fail(error);
             });
         }
     }
     static Json Write(const WiredEvent<Args...>&) { return Json::array(); }
     static void Copy(const WiredEvent<Args...>& s, WiredEvent<Args...>& d, CloneContext& c) {
-        d.calls.clear();
-        d.calls.resize(s.calls.size());
-        for (size_t i = 0; i < s.calls.size(); ++i) {
-            d.calls[i] = s.calls[i];
-            FieldCodec<Ref<Object>>::Copy(s.calls[i].target, d.calls[i].target, c);
-        }
+        std::vector<WiredCall> calls(s.begin(), s.end());
+        for (size_t i = 0; i < calls.size(); ++i)
+            FieldCodec<Ref<Object>>::Copy(s.begin()[i].target, calls[i].target, c);
+        d.SetCalls(std::move(calls));
     }
 };
 

@@ -1,16 +1,105 @@
 #pragma once
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/delegate.h"
 
 namespace tumble {
 
+namespace detail {
+
+// A list shared copy-on-write between an owner, its copies and the raises running over it. The count is not
+// atomic: events are raised on the main thread only.
+template <typename T>
+class SharedList {
+    struct Block {
+        uint32_t refs = 1;
+        bool sawDead = false;  // a raise skipped an entry whose target died; the next change compacts
+        std::vector<T> items;
+    };
+
+public:
+    // A raise's hold on the list as it is now: the items stay alive and unchanged while it is held, also if
+    // the owner changes its list or is destroyed meanwhile.
+    class Hold {
+    public:
+        explicit Hold(Block* block) : block_(block) {
+            if (block_) ++block_->refs;
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold() { Drop(block_); }
+        const T* begin() const { return block_ ? block_->items.data() : nullptr; }
+        const T* end() const { return block_ ? block_->items.data() + block_->items.size() : nullptr; }
+        void MarkSawDead() const { block_->sawDead = true; }
+
+    private:
+        Block* block_;
+    };
+
+    SharedList() = default;
+    SharedList(const SharedList& other) : block_(other.block_) {
+        if (block_) ++block_->refs;
+    }
+    SharedList& operator=(const SharedList& other) {
+        SharedList copy(other);
+        std::swap(block_, copy.block_);
+        return *this;
+    }
+    ~SharedList() { Drop(block_); }
+
+    bool Empty() const { return !block_ || block_->items.empty(); }
+    size_t Size() const { return block_ ? block_->items.size() : 0; }
+    const T* begin() const { return block_ ? block_->items.data() : nullptr; }
+    const T* end() const { return block_ ? block_->items.data() + block_->items.size() : nullptr; }
+    Hold Take() const { return Hold(block_); }
+
+    // The list to change: this owner's own, copied first while a raise or a copy shares it. `dead` tells
+    // the entries that a change may drop once a raise has skipped one.
+    template <typename Dead>
+    std::vector<T>& Mutable(Dead&& dead) {
+        if (!block_) {
+            block_ = new Block;
+        } else if (block_->refs > 1) {
+            Block* copy = new Block;
+            copy->items.reserve(block_->items.size() + 1);
+            for (const T& item : block_->items)
+                if (!block_->sawDead || !dead(item)) copy->items.push_back(item);
+            Drop(block_);
+            block_ = copy;
+        } else if (block_->sawDead) {
+            std::erase_if(block_->items, dead);  // unshared: no raise runs over it
+            block_->sawDead = false;
+        }
+        return block_->items;
+    }
+
+    void Reset() {
+        Drop(block_);
+        block_ = nullptr;
+    }
+
+private:
+    static void Drop(Block* block) {
+        if (block && --block->refs == 0) delete block;
+    }
+
+    Block* block_ = nullptr;
+};
+
+}  // namespace detail
+
 // Ordered multicast list. Invoke calls the handlers present when the raise began, in order, even if a
-// handler adds or removes handlers meanwhile; an exception from a handler ends the raise and propagates.
-// The list is shared copy-on-write with running raises, so raising allocates nothing while it is unchanged.
+// handler adds or removes handlers meanwhile (one removed meanwhile still runs in that raise); an exception
+// from a handler ends the raise and propagates.
+//
+// A handler bound to an Object that has been destroyed is skipped, also within a raise that began while it
+// lived; diagnostic builds log the first skip of each handler. The raise holds its list, not the event, so
+// a handler may destroy the event itself. The list is shared copy-on-write with running raises and copies,
+// so a raise allocates nothing and changes made during one copy the list once.
 template <typename... Args>
 class Event {
 public:
@@ -18,39 +107,40 @@ public:
 
     Event() = default;
     // Copies take the handler list as it is now (used to hand one event's handlers to another).
-    Event(const Event& other) : handlers_(other.handlers_) {}
-    Event& operator=(const Event& other) {
-        handlers_ = other.handlers_;
-        return *this;
-    }
+    Event(const Event& other) = default;
+    Event& operator=(const Event& other) = default;
 
     void Add(Handler handler) { Mutable().push_back(std::move(handler)); }  // a handler may be present twice
 
     // Removes the last occurrence, if any; returns whether one was removed.
     bool Remove(const Handler& handler) {
-        if (!handlers_) return false;
-        auto& list = *handlers_;
+        if (!Contains(handler)) return false;
+        auto& list = Mutable();
         auto it = std::find(list.rbegin(), list.rend(), handler);
-        if (it == list.rend()) return false;
-        auto& mutableList = Mutable();
-        mutableList.erase(mutableList.begin() + (std::distance(it, list.rend()) - 1));
+        if (it == list.rend()) return true;  // a dead entry, dropped by the change itself
+        list.erase(std::next(it).base());
         return true;
     }
 
     void Invoke(Args... args) const {
-        if (!handlers_ || handlers_->empty()) return;
-        // Holding the list keeps it alive and unchanged for this raise: changes made meanwhile copy it.
-        std::shared_ptr<const List> snapshot = handlers_;
-        for (const Handler& handler : *snapshot)
-            handler(args...);
+        if (handlers_.Empty()) return;
+        auto hold = handlers_.Take();
+        for (const Handler& handler : hold) {
+            if (handler.TargetAlive()) {
+                handler(args...);
+            } else {
+                handler.ReportSkipped();
+                hold.MarkSawDead();
+            }
+        }
     }
     void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
-    void Clear() { handlers_.reset(); }
-    bool Empty() const { return !handlers_ || handlers_->empty(); }
-    size_t Count() const { return handlers_ ? handlers_->size() : 0; }
+    void Clear() { handlers_.Reset(); }
+    bool Empty() const { return handlers_.Empty(); }
+    size_t Count() const { return handlers_.Size(); }
     bool Contains(const Handler& handler) const {
-        return handlers_ && std::find(handlers_->begin(), handlers_->end(), handler) != handlers_->end();
+        return std::find(handlers_.begin(), handlers_.end(), handler) != handlers_.end();
     }
 
     Event& operator+=(Handler handler) {
@@ -63,18 +153,11 @@ public:
     }
 
 private:
-    using List = std::vector<Handler>;
-
-    List& Mutable() {
-        if (!handlers_) {
-            handlers_ = std::make_shared<List>();
-        } else if (handlers_.use_count() > 1) {
-            handlers_ = std::make_shared<List>(*handlers_);  // a raise or a copy still holds the old list
-        }
-        return *handlers_;
+    std::vector<Handler>& Mutable() {
+        return handlers_.Mutable([](const Handler& h) { return !h.TargetAlive(); });
     }
 
-    std::shared_ptr<List> handlers_;
+    detail::SharedList<Handler> handlers_;
 };
 
 }  // namespace tumble

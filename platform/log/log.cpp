@@ -128,3 +128,12 @@ size_t LogCapture::Count(std::string_view text) const {
 }
 
 }  // namespace tumble
+
+namespace tumble::detail {
+
+// The core cannot include the log; the log provides the core's report point instead.
+void ReportSkippedHandler(std::string_view handler) {
+    Log::Warning(fmt::format("A raise skipped {}: its target was destroyed", handler));
+}
+
+}  // namespace tumble::detail

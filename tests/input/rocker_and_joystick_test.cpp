@@ -101,7 +101,7 @@ TEST_F(RockerTest, AWiredJoystickReceiverFeedsTheScreenDevice) {
     call.target = receiver;
     call.method = "SetInput";
     ASSERT_EQ(detail::ResolveWiredCall(call, true), "");
-    rocker->onValueChange.calls.push_back(call);
+    rocker->onValueChange.AddCall(call);
     Down(kCentre);
     Frame();
     Move(kCentre + Vector2(-50, 20));
