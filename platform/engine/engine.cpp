@@ -163,12 +163,13 @@ void Engine::Frame(float dt) {
     time_.time += time_.deltaTime;
     time_.fixedStepsThisFrame = 0;
 
-    // 1. Input and pointer events.
+    // 1. Starts, then input and pointer events: a component live since the last start pass is set up
+    // before anything of its first live frame reaches it.
+    RunStartPass();
     ForEachModule([](EngineModule& m) { m.ReadInput(); });
     ForEachModule([](EngineModule& m) { m.DispatchPointerEvents(); });
 
     // 2. Fixed steps owed by scaled time.
-    RunStartPass();
     time_.fixedAccumulator += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
     // A tiny tolerance keeps 0.1 s of 0.02 s steps at five steps despite rounding.

@@ -38,9 +38,9 @@ struct EngineSettings {
 // time (the static facades reach it); a test makes its own.
 //
 // One frame, Frame(dt):
-//   1. modules read input and dispatch pointer events;
-//   2. pending OnStart calls, then the fixed steps owed by scaled time: OnPhysicsStep hooks, then the
-//      modules step physics and deliver contacts;
+//   1. pending OnStart calls, then modules read input and dispatch pointer events;
+//   2. the fixed steps owed by scaled time: OnPhysicsStep hooks, then the modules step physics and deliver
+//      contacts;
 //   3. pending OnStart calls; OnFrame hooks;
 //   4. due delayed calls, due timed destroys, tasks whose wait is over;
 //   5. modules animate;

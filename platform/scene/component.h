@@ -28,8 +28,9 @@ class Lifecycle;
 //   OnEnable      each time the component becomes enabled on a node active in the hierarchy; within one
 //                 AddComponent / Instantiate / activation, OnCreate then OnEnable run per component before
 //                 the next component's, in attach order, nodes depth-first;
-//   OnStart       once, before the component's first OnPhysicsStep / OnFrame / OnAfterFrame, never inside
-//                 the activation that enabled it (also for components made during a frame);
+//   OnStart       once, before the component's first OnPhysicsStep / OnFrame / OnAfterFrame and before the
+//                 pointer events of the frame, never inside the activation that enabled it (also for
+//                 components made during a frame);
 //   OnPhysicsStep every fixed step, before the physics worlds step;
 //   OnFrame       every frame; OnAfterFrame after every OnFrame, task resume and animation of the frame;
 //   OnDisable     each time it stops being enabled-and-active, also before destruction;

@@ -217,11 +217,11 @@ TEST_F(ActionInputTest, ADisabledHandlerHearsNothing) {
     EXPECT_TRUE(handler->JumpInput());
 }
 
-TEST_F(ActionInputTest, AnAttackBeforeTheFirstFrameChangesNothing) {
+TEST_F(ActionInputTest, AnAttackInTheHandlersFirstLiveFrameCounts) {
     auto* early = SceneNode::Create("Early")->AddComponent<ActionInputHandler>();
     driver.PressKey(KeyCode::J);
-    Frame();  // the input step runs before the handler's start
-    EXPECT_EQ(early->AttackInputs(), (std::vector<bool>{false, false}));
+    Frame();  // the handler starts before the input step reads the key
+    EXPECT_EQ(early->AttackInputs(), (std::vector<bool>{true, false}));
     EXPECT_TRUE(handler->AttackInputs()[0]);
 }
 

@@ -230,6 +230,35 @@ TEST(EngineModules, AModuleMadeDuringAStepTakesPartFromThenOnInTheOrderMade) {
     EXPECT_NE(engine.FindModule<CountingModule<3>>(), nullptr);
 }
 
+// A module that records each of its steps among the hooks.
+class StepRecorder : public EngineModule {
+public:
+    void ReadInput() override { Calls().push_back("read input"); }
+    void DispatchPointerEvents() override { Calls().push_back("pointer events"); }
+    void StepPhysics(float) override { Calls().push_back("physics step"); }
+    void Animate(float) override { Calls().push_back("animate"); }
+    void EndFrame() override { Calls().push_back("end frame"); }
+};
+
+Task RecordNextFrame() {
+    co_await NextFrame{};
+    Calls().push_back("task");
+}
+
+TEST(EngineFrame, OneFrameRunsStartsFirstThenEveryStepInTheWrittenOrder) {
+    Engine engine;
+    engine.Module<StepRecorder>();
+    engine.Frame(0.02f);
+    Probe* probe = SceneNode::Create("p")->AddComponent<Probe>("p");
+    probe->StartTask(RecordNextFrame());
+    probe->onAfterFrame = [](Probe& self) { Destroy(&self.Node()); };
+    Calls().clear();
+    engine.Frame(0.02f);  // one fixed step
+    EXPECT_EQ(Calls(), (Lines{"p.OnStart", "read input", "pointer events", "p.OnPhysicsStep", "physics step",
+                              "p.OnFrame", "task", "animate", "p.OnAfterFrame", "end frame", "p.OnDisable",
+                              "p.OnDestroyed"}));
+}
+
 TEST(EngineRandom, TheSeedDecidesTheSequenceAndForcedDrawsComeFirst) {
     std::vector<int32_t> first, second;
     {

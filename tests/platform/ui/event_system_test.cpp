@@ -22,7 +22,7 @@ using testing::UITest;
 
 using PointerEvents = UITest;
 
-TEST_F(PointerEvents, ATapDeliversDownUpAndClickInItsFrameBeforeAnyFrameHook) {
+TEST_F(PointerEvents, ATapDeliversDownUpAndClickInItsFrameAfterTheStartsAndBeforeAnyFrameHook) {
     Canvas* canvas = MakeCanvas("Canvas");
     MakeRecordingTarget("A", canvas->Node(), {200, 200}, {100, 100});
     auto* probe = SceneNode::Create("probe")->AddComponent<testing::Probe>("probe");
@@ -31,8 +31,8 @@ TEST_F(PointerEvents, ATapDeliversDownUpAndClickInItsFrameBeforeAnyFrameHook) {
 
     Press(0, {210, 190});
     Release(0, {210, 190});
-    EXPECT_EQ(FrameEvents(), (Events{"A down #0 (210, 190)", "A up #0 (210, 190)", "A click #0 (210, 190)",
-                                     "probe OnStart", "probe OnFrame"}));
+    EXPECT_EQ(FrameEvents(), (Events{"probe OnStart", "A down #0 (210, 190)", "A up #0 (210, 190)",
+                                     "A click #0 (210, 190)", "probe OnFrame"}));
     EXPECT_EQ(FrameEvents(), (Events{"probe OnFrame"}));  // samples are used once
 }
 
