@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input_driver.h"
 #include "platform/log/log.h"
+#include "platform/text/text_form.h"
 
 namespace tumble {
 namespace {
@@ -100,8 +101,8 @@ ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::
         const size_t inputLeft = options.input.empty() ? 0 : engine.Module<InputDriver>().PendingEventCount();
         NodeCount active = CountScene(engine.ActiveScene());
         NodeCount kept = CountScene(engine.SurvivorScene());
-        out << fmt::format("Ran {} frames: {:.2f} s of game time, {} tasks running\n", options.frames,
-                           engine.Time().time, engine.Tasks().Count());
+        out << fmt::format("Ran {} frames: {} s of game time, {} tasks running\n", options.frames,
+                           FormatFixed(engine.Time().time, 2), engine.Tasks().Count());
         if (!options.input.empty())
             out << fmt::format("Input script {}: {} events not yet due\n", options.input.string(), inputLeft);
         out << fmt::format("Now in scene \"{}\": {} nodes, {} components; {} nodes survive scene loads\n",

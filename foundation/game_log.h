@@ -42,11 +42,12 @@ public:
         if (logEnable && debugLogEnable) Write(LogLevel::Info, LogColor, TextForm(message), nullptr);
     }
 
-    // Composite formatting: {0}, {1}, ... are filled with the arguments' text forms.
+    // Composite formatting: {0}, {1}, ... are filled with the arguments' text forms; "{0:F2}" rounds a float
+    // argument's own value.
     template <typename... Args>
     static void LogFormat(std::string_view format, const Args&... args) {
         if (!(logEnable && debugLogEnable)) return;
-        Write(LogLevel::Info, LogColor, FormatComposite(format, {TextForm(args)...}), nullptr);
+        Write(LogLevel::Info, LogColor, FormatComposite(format, {FormatArgument(args)...}), nullptr);
     }
 
 private:

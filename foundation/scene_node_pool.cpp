@@ -13,8 +13,8 @@ TUMBLE_STATIC_RESET {
 }
 
 SceneNodePool* SceneNodePool::CreatePool(SceneNode* _template, int32_t _capacity) {
-    std::string name = _template ? std::string(_template->Name())
-                                 : FormatComposite("SceneNode - {0}", {TextForm(poolCount)});
+    std::string name =
+        _template ? std::string(_template->Name()) : FormatComposite("SceneNode - {0}", {poolCount});
     std::unique_ptr<SceneNodePool>& slot = allPool[name];
     if (!slot) slot = std::make_unique<SceneNodePool>(_capacity);
     slot->template_ = _template;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -82,9 +83,35 @@ int64_t ParseInteger(std::string_view text, std::string_view placeholder) {
     return value;
 }
 
-// Applies a placeholder's format ("F2", "D3", or none) to the argument's text.
-std::string ApplyFormat(std::string_view argument, std::string_view format, std::string_view placeholder) {
-    if (format.empty()) return std::string(argument);
+// An integer's text with `decimals` zeros, exactly (a double would round integers past 2^53), or nullopt
+// when the text is not a plain integer.
+std::optional<std::string> FixedIntegerText(std::string_view text, int decimals) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    const auto whole = [last](std::from_chars_result result) {
+        return result.ec == std::errc() && result.ptr == last;
+    };
+    std::string digits;
+    if (int64_t value = 0; whole(std::from_chars(first, last, value)))
+        digits = fmt::format("{}", value);
+    else if (uint64_t big = 0; whole(std::from_chars(first, last, big)))
+        digits = fmt::format("{}", big);
+    else
+        return std::nullopt;
+    if (decimals > 0) digits.append(1, '.').append(static_cast<size_t>(decimals), '0');
+    return digits;
+}
+
+std::string FixedArgument(const FormatArgument& argument, int decimals, std::string_view placeholder) {
+    if (const double* number = argument.Number()) return FormatFixed(*number, decimals);
+    if (auto integer = FixedIntegerText(argument.Text(), decimals)) return *std::move(integer);
+    return FormatFixed(ParseNumber(argument.Text(), placeholder), decimals);
+}
+
+// Applies a placeholder's format ("F2", "D3", or none) to the argument.
+std::string ApplyFormat(const FormatArgument& argument, std::string_view format,
+                        std::string_view placeholder) {
+    if (format.empty()) return argument.Text();
     const char kind = format[0];
     int width = -1;  // -1: the format's default
     if (format.size() > 1) {
@@ -99,10 +126,10 @@ std::string ApplyFormat(std::string_view argument, std::string_view format, std:
     switch (kind) {
         case 'F':
         case 'f':
-            return FormatFixed(ParseNumber(argument, placeholder), width < 0 ? 2 : width);
+            return FixedArgument(argument, width < 0 ? 2 : width, placeholder);
         case 'D':
         case 'd':
-            return FormatDigits(ParseInteger(argument, placeholder), width < 0 ? 1 : width);
+            return FormatDigits(ParseInteger(argument.Text(), placeholder), width < 0 ? 1 : width);
         default:
             throw std::invalid_argument(
                 fmt::format("Format placeholder \"{}\": unknown format \"{}\"", placeholder, format));
@@ -170,7 +197,7 @@ std::string FormatDigits(int64_t value, int digits) {
     return value < 0 ? "-" + text : text;
 }
 
-std::string FormatComposite(std::string_view format, const std::vector<std::string>& arguments) {
+std::string FormatComposite(std::string_view format, const std::vector<FormatArgument>& arguments) {
     std::string out;
     out.reserve(format.size());
     size_t i = 0;

@@ -52,20 +52,46 @@ requires std::is_base_of_v<Object, T> std::string TextForm(const T* object) {
     return TextForm(static_cast<const Object*>(object));
 }
 
-// Fixed decimals ("F2"): rounds half away from zero, as the displays expect ("0.125" -> "0.13"). The tie is
-// judged on the double's exact value, so 1.005 (really 1.00499...) gives "1.00". A negative value keeps its
-// sign even when it rounds to zero ("-0.00"); non-finite values read as in TextForm. Negative decimals throw
-// std::invalid_argument.
+// Fixed decimals ("F2"), the one path for every fixed-decimal text: rounds half away from zero, as the
+// displays expect ("0.125" -> "0.13"). The tie is judged on the exact binary value, so 1.005 (really
+// 1.00499...) gives "1.00", and a float, which widens to double exactly, is rounded on its own value (0.005f,
+// really 0.00499999988..., gives "0.00"). A negative value keeps its sign even when it rounds to zero
+// ("-0.00"); non-finite values read as in TextForm. Negative decimals throw std::invalid_argument.
 std::string FormatFixed(double value, int decimals);
 
 // At least `digits` digits, the sign outside them ("D2": -1 -> "-01").
 std::string FormatDigits(int64_t value, int digits);
 
+// One argument of FormatComposite: its text form and, for a float or double, the value itself, so that "F"
+// rounds the number and not its shortest text read back as a double (0.005f has the text "0.005", whose
+// double is above the tie while the float is below it).
+class FormatArgument {
+public:
+    template <typename T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, FormatArgument>) FormatArgument(const T& value)
+        : text_(TextForm(value)) {
+        if constexpr (std::is_floating_point_v<T>) {
+            number_ = static_cast<double>(value);
+            isNumber_ = true;
+        }
+    }
+
+    const std::string& Text() const { return text_; }
+    // The value of a float or double argument; nullptr for anything else, whose text is read instead.
+    const double* Number() const { return isNumber_ ? &number_ : nullptr; }
+
+private:
+    std::string text_;
+    double number_ = 0;
+    bool isNumber_ = false;
+};
+
 // Composite formatting with positional placeholders: "{0}-{1}". A placeholder may carry a format: "{1:F2}"
-// (fixed decimals) or "{0:D2}" (minimum digits), applied to the numeric argument's text. "{{" and "}}" are
-// literal braces. "F" alone means "F2", "D" alone no padding. A placeholder past the end of the arguments, a
+// (fixed decimals, FormatFixed) or "{0:D2}" (minimum digits), applied to a float's or double's value and
+// to any other argument's text read as a number (an integer's text exactly). "{{" and "}}" are literal
+// braces. "F" alone means "F2", "D" alone no padding. A placeholder past the end of the arguments, a
 // malformed or unclosed placeholder, a lone '}', an unknown format or an argument that is not a number for
 // its format throws std::invalid_argument naming the placeholder.
-std::string FormatComposite(std::string_view format, const std::vector<std::string>& arguments);
+std::string FormatComposite(std::string_view format, const std::vector<FormatArgument>& arguments);
 
 }  // namespace tumble

@@ -23,8 +23,11 @@ TEST(GameLog, LogFormatFillsPositionalPlaceholders) {
     LogCapture log;
     GameLog::LogFormat("{0}-{1}", 1, 2);
     GameLog::LogFormat("{1}{0}{1}", "a", 2.5f);
+    // 0.045f is really 0.0450000017..., above the tie that its text "0.045" read as a double is below.
+    GameLog::LogFormat("{0:F2} {1} {0}", 0.045f, Vector2(0.045f, 0));
     EXPECT_EQ(log.Lines(),
-              (Lines{"<color=green>GameLog:</color> 1-2", "<color=green>GameLog:</color> 2.5a2.5"}));
+              (Lines{"<color=green>GameLog:</color> 1-2", "<color=green>GameLog:</color> 2.5a2.5",
+                     "<color=green>GameLog:</color> 0.05 (0.05, 0.00) 0.045"}));
 }
 
 TEST(GameLog, MessagesOfAnyKindUseTheirTextForm) {

@@ -10,6 +10,7 @@
 #include "platform/input/input_action_asset.h"
 #include "platform/input/input_driver.h"
 #include "platform/log/log.h"
+#include "platform/text/text_form.h"
 #include "support/recorder.h"
 #include "tests/platform/input/player_input_asset.h"
 
@@ -24,10 +25,8 @@ struct Recorder {
     Lines lines;
     void Listen(InputAction& action) {
         auto record = [this](const CallbackContext& c) {
-            std::string value =
-                c.action().readsVector2()
-                    ? fmt::format("({:.2f}, {:.2f})", c.ReadValue<Vector2>().x, c.ReadValue<Vector2>().y)
-                    : fmt::format("{:.2f}", c.ReadValue<float>());
+            std::string value = c.action().readsVector2() ? TextForm(c.ReadValue<Vector2>())
+                                                          : FormatFixed(c.ReadValue<float>(), 2);
             lines.push_back(fmt::format("{} {} {}", c.action().name(), EnumName(c.phase()), value));
         };
         action.started.Add(record);

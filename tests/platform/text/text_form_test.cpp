@@ -126,6 +126,16 @@ TEST(TextForm, FormatFixedRoundsTheExactValueHalfAwayFromZero) {
     };
     const std::vector<Case> cases = {
         {0.125, 2, "0.13"},  // an exact tie goes away from zero (printf would give 0.12)
+        {std::nextafter(0.125, 0.0), 2, "0.12"},
+        {std::nextafter(-0.125, 0.0), 2, "-0.12"},
+        {std::numeric_limits<double>::max(), 0,
+         "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878"
+         "1"
+         "715404589535143824642343213268894641827684675467035375169860499105765512820762454900903893289440758"
+         "6"
+         "850845513394230458323690322294816580855933212334827479782620414472316873817718091929988125040402618"
+         "4"
+         "124858368"},
         {-0.125, 2, "-0.13"},
         {0.375, 2, "0.38"},
         {2.5, 0, "3"},
@@ -162,6 +172,69 @@ TEST(TextForm, FormatFixedRoundsTheExactValueHalfAwayFromZero) {
     EXPECT_THROW(FormatFixed(1.0, -1), std::invalid_argument);
 }
 
+// Every fixed-decimal text of a float (FormatFixed, a "{0:F}" placeholder, a vector's text) rounds the
+// float's exact value. The values sit at, just below or just above a tie; "was" marks the rows the composite
+// path once got wrong by rounding the shortest text read back as a double.
+TEST(TextForm, FixedDecimalsOfAFloatRoundItsExactValueOnEveryPath) {
+    const float tie = 0.125f;
+    const float belowTie = std::nextafter(tie, 0.0f);  // 0.12499999254...
+    const float aboveTie = std::nextafter(tie, 1.0f);  // 0.12500001490...
+    const float denormalMin = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        float value;
+        int decimals;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {tie, 2, "0.13"},
+        {belowTie, 2, "0.12"},
+        {aboveTie, 2, "0.13"},
+        {-tie, 2, "-0.13"},
+        {-belowTie, 2, "-0.12"},
+        {-aboveTie, 2, "-0.13"},
+        {2.5f, 0, "3"},
+        {std::nextafter(2.5f, 0.0f), 0, "2"},
+        {-2.5f, 0, "-3"},
+        {0.005f, 2, "0.00"},    // 0.00499999988..., was "0.01"
+        {-0.005f, 2, "-0.00"},  // was "-0.01"
+        {0.015f, 2, "0.01"},    // 0.01499999966...
+        {0.025f, 2, "0.03"},    // 0.02500000037...
+        {0.045f, 2, "0.05"},    // 0.04500000178..., was "0.04"
+        {0.055f, 2, "0.05"},    // 0.05499999970..., was "0.06"
+        {0.075f, 2, "0.08"},    // 0.07500000298..., was "0.07"
+        {0.095f, 2, "0.09"},    // 0.09499999880..., was "0.10"
+        {0.155f, 2, "0.16"},    // 0.15500000119..., was "0.15"
+        {1.115f, 2, "1.12"},    // 1.11500000953..., was "1.11"
+        {1.005f, 2, "1.00"},    // 1.00499999523...
+        {10.005f, 2, "10.01"},  // 10.0050001144...
+        {100.005f, 2, "100.00"},
+        {4194304.5f, 0, "4194305"},
+        {8388607.5f, 0, "8388608"},
+        {std::numeric_limits<float>::max(), 2, "340282346638528859811704183484516925440.00"},
+        {-std::numeric_limits<float>::max(), 0, "-340282346638528859811704183484516925440"},
+        {0.0f, 2, "0.00"},
+        {0.0f, 9, "0.000000000"},
+        {-0.0f, 2, "-0.00"},
+        {0.1f, 12, "0.100000001490"},
+        {0.1f, 30, "0.100000001490116119384765625000"},
+        {denormalMin, 50, "0.00000000000000000000000000000000000000000000140130"},
+        {denormalMin, 2, "0.00"},
+        {std::numeric_limits<float>::quiet_NaN(), 2, "NaN"},
+        {std::numeric_limits<float>::infinity(), 3, "Infinity"},
+        {-std::numeric_limits<float>::infinity(), 0, "-Infinity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.expected << " (F" << c.decimals << ")");
+        EXPECT_EQ(FormatFixed(c.value, c.decimals), c.expected);
+        const std::string placeholder = "{0:F" + std::to_string(c.decimals) + "}";
+        EXPECT_EQ(FormatComposite(placeholder, {c.value}), c.expected);
+        if (c.decimals == 2) {
+            const std::string text(c.expected);
+            EXPECT_EQ(TextForm(Vector2(c.value, c.value)), "(" + text + ", " + text + ")");
+        }
+    }
+}
+
 TEST(TextForm, FormatDigitsPadsTheMagnitudeAndKeepsTheSignOutside) {
     struct Case {
         int64_t value;
@@ -189,7 +262,7 @@ TEST(TextForm, FormatDigitsPadsTheMagnitudeAndKeepsTheSignOutside) {
 TEST(TextForm, FormatCompositeFillsPlaceholders) {
     struct Case {
         const char* format;
-        std::vector<std::string> arguments;
+        std::vector<FormatArgument> arguments;
         const char* expected;
     };
     const std::vector<Case> cases = {
@@ -214,6 +287,14 @@ TEST(TextForm, FormatCompositeFillsPlaceholders) {
         {"}}{{", {}, "}{"},
         {"{10}", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}, "ten"},
         {"{0}", {"{1}"}, "{1}"},  // arguments are not formatted again
+        // An integer is exact however large; a double past 2^53 would have rounded these.
+        {"{0:F2}", {std::numeric_limits<int64_t>::max()}, "9223372036854775807.00"},
+        {"{0:F0}", {std::numeric_limits<uint64_t>::max()}, "18446744073709551615"},
+        {"{0:F1}", {"-9007199254740993"}, "-9007199254740993.0"},
+        {"{0:F2}", {"99999999999999999999"}, "100000000000000000000.00"},  // past 64 bits: read as a double
+        {"{0:F2}/{0}", {0.005f}, "0.00/0.005"},
+        {"{0:F2} {1:F2}", {0.155f, 0.155}, "0.16 0.15"},  // the float is above the tie, the double below
+        {"{0:D2}", {3.0f}, "03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
@@ -224,7 +305,7 @@ TEST(TextForm, FormatCompositeFillsPlaceholders) {
 TEST(TextForm, FormatCompositeRejectsBadPlaceholdersWithAClearMessage) {
     struct Case {
         const char* format;
-        std::vector<std::string> arguments;
+        std::vector<FormatArgument> arguments;
         const char* messagePart;
     };
     const std::vector<Case> cases = {
@@ -251,6 +332,8 @@ TEST(TextForm, FormatCompositeRejectsBadPlaceholdersWithAClearMessage) {
         {"{0:F2}", {"inf"}, "is not a number"},
         {"{0:D2}", {"1.5"}, "argument \"1.5\" is not an integer"},
         {"{0:D2}", {"99999999999999999999"}, "is not an integer"},
+        {"{0:D2}", {2.5f}, "argument \"2.5\" is not an integer"},
+        {"{0:F2}", {true}, "argument \"True\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);

@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/pointer_feed.h"
 #include "platform/scene/scene_node.h"
+#include "platform/text/text_form.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -28,7 +29,7 @@ inline std::vector<std::string>& PointerLog() {
 }
 
 inline std::string Num(float v) {
-    return std::abs(v - std::round(v)) < 1e-3f ? fmt::format("{}", std::lround(v)) : fmt::format("{:.2f}", v);
+    return std::abs(v - std::round(v)) < 1e-3f ? fmt::format("{}", std::lround(v)) : FormatFixed(v, 2);
 }
 
 inline void RecordPointer(const Component& c, const char* what, const PointerEventData& e,
