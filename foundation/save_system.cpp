@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
+#include "platform/files/contained_path.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -102,6 +103,16 @@ fs::path SlotFolder() {
     return Engine::Current().SaveRoot() / SaveSystem::curSaveData.savePath;
 }
 
+// The text checks above see only what is written; a save folder or slot file that is a symbolic link can
+// still lead out of the save root, so the file is checked again with its links followed.
+fs::path CheckResolvedInside(fs::path file) {
+    const fs::path root = Engine::Current().SaveRoot();
+    if (!ResolvesInside(root, file))
+        throw GameError(fmt::format("{} leads out of the save root {} through a symbolic link: {}",
+                                    file.string(), root.string(), kStayInside));
+    return file;
+}
+
 // The slot record as a file holds it: the content fields, with saveTime in its declared place.
 Json SlotRecord(const SaveData& slot) {
     Json written = FieldCodec<SaveData>::Write(slot);
@@ -141,6 +152,8 @@ void WriteAtomically(const fs::path& path, const std::string& text) {
     fs::path temporary = path;
     temporary += ".tmp";
     std::error_code ignored;
+    // A link left in the temporary's place would be written through.
+    fs::remove(temporary, ignored);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) throw GameError(fmt::format("cannot write {}", temporary.string()));
@@ -196,7 +209,8 @@ std::string SaveSystem::LedgerKey() {
 }
 
 fs::path SaveSystem::SlotFile() {
-    return SlotFolder() / fmt::format("{}_{}.json", curSaveData.saveName, curSaveData.saveIndex);
+    return CheckResolvedInside(SlotFolder() /
+                               fmt::format("{}_{}.json", curSaveData.saveName, curSaveData.saveIndex));
 }
 
 bool SaveSystem::SaveJson(const std::string& key, Json value) {
@@ -290,7 +304,7 @@ void SaveSystem::DeleteSave(const std::string& _key) {
             fs::path file;
             try {
                 CheckName("key", _key);
-                file = SlotFolder() / (cacheKey + ".json");
+                file = CheckResolvedInside(SlotFolder() / (cacheKey + ".json"));
             } catch (const std::exception& e) {
                 Log::Error(std::string("DeleteSave refused: ") + e.what());
                 return;

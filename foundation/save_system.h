@@ -36,8 +36,9 @@ inline constexpr bool IsCharString =
 // (a temporary file beside it, then a rename). Load only reports what it finds and returns the default
 // value; nothing reads stored values back yet. Save stores nothing in Ledger and Cloud slots.
 //
-// Slot files stay inside the save folder: an absolute savePath or one with "..", and a slot name or key
-// with a path separator or NUL, are refused with an error (Save then returns false).
+// Slot files stay inside the save folder: an absolute savePath or one with "..", a slot name or key with a
+// path separator or NUL, and a save folder or slot file that a symbolic link leads out of the save root, are
+// refused with an error (Save then returns false).
 class SaveSystem : public Singleton<SaveSystem>, public ISaveable {
 public:
     static SaveData curSaveData;  // the current slot
@@ -108,7 +109,7 @@ public:
     // The keys of the current slot.
     static std::string CacheKey(const std::string& _key);
     static std::string LedgerKey();
-    static std::filesystem::path SlotFile();  // throws GameError when it would leave the save folder
+    static std::filesystem::path SlotFile();  // throws GameError when it would leave the save root
 
 protected:
     void OnStart() override;

@@ -10,6 +10,7 @@
 #include "platform/content/content_loader.h"
 #include "platform/content/load_context.h"
 #include "platform/engine/engine.h"
+#include "platform/files/contained_path.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"
 
@@ -57,12 +58,7 @@ Json ResourceCache::ReadJson(std::string_view path) const {
     fs::path file = FileOf(checked);
     if (root_.empty() || !fs::is_regular_file(file)) throw ContentError(checked, "", "no such resource");
     // A link inside the root may still point out of it.
-    std::error_code ec;
-    fs::path canonicalRoot = fs::canonical(root_, ec);
-    fs::path canonicalFile = fs::canonical(file, ec);
-    auto [rootEnd, fileIt] =
-        std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonicalFile.begin(), canonicalFile.end());
-    if (ec || rootEnd != canonicalRoot.end())
+    if (!ResolvesInside(root_, file))
         throw ContentError(file.string(), "", "refused resource path: it leaves the resource root");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file.string(), "", "cannot be read");

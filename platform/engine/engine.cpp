@@ -78,7 +78,9 @@ Engine* Engine::TryCurrent() {
 
 std::filesystem::path Engine::SaveRoot() const {
     if (!settings_.saveRoot.empty()) return settings_.saveRoot;
-    return Prefs::DefaultFile().parent_path() / "saves";
+    const std::filesystem::path prefs =
+        settings_.prefsFile.empty() ? Prefs::DefaultFile() : settings_.prefsFile;
+    return prefs.parent_path() / "saves";
 }
 
 const Clock& Engine::WallClock() const {

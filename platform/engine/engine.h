@@ -27,7 +27,7 @@ struct MethodInfo;
 struct EngineSettings {
     std::filesystem::path contentRoot;  // empty: no content on disk (tests register resources in memory)
     std::filesystem::path prefsFile;    // empty: the user's default preference file
-    std::filesystem::path saveRoot;     // folder for save slots; empty: the user's data folder
+    std::filesystem::path saveRoot;     // folder for save slots; empty: "saves" beside the preference file
     uint32_t randomSeed = 0;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;

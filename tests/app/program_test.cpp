@@ -8,7 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/save_system.h"
+#include "platform/content/registration.h"
+#include "platform/prefs/prefs.h"
+
 namespace tumble {
+
+// Saves one value before its first frame, so that a run shows where the save slots go.
+class ProgramTestSaver : public Component {
+protected:
+    void OnStart() override { SaveSystem::Save("visits", 1); }
+};
+
+TUMBLE_REGISTER(ProgramTestSaver) {
+    t.Base<Component>();
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,6 +117,21 @@ TEST_F(Program, AMissingStartSceneOrProjectIsBadContent) {
     std::ofstream(root / "project.json") << R"({"scenes": ["Scenes/Default"], "colour": 1})";
     EXPECT_EQ(RunTumble({"--content", root.string(), "--prefs", prefs}, out, err), ProgramResult::BadContent);
     EXPECT_NE(err.find("project.json: at /colour: unknown member"), std::string::npos) << err;
+}
+
+TEST_F(Program, WithOnlyAPreferenceFileTheSaveSlotsGoBesideIt) {
+    fs::path root =
+        MakeContent(R"({"scenes": ["Scenes/Default"]})",
+                    R"({"nodes": [{"name": "A", "components": [{"type": "ProgramTestSaver"}]}]})");
+    const fs::path userSaves = Prefs::DefaultFile().parent_path() / "saves";
+    std::string out, err;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--frames", "1", "--prefs", prefs}, out, err),
+              ProgramResult::Ok)
+        << err << out;
+    const fs::path slot = dir / "saves" / "DefaultSave_0.json";
+    ASSERT_TRUE(fs::is_regular_file(slot));
+    EXPECT_EQ(Json::parse(std::ifstream(slot))["visits"], 1);
+    EXPECT_FALSE(fs::exists(userSaves / "DefaultSave_0.json"));
 }
 
 TEST_F(Program, BadArgumentsAreRefusedWithAReason) {

@@ -255,6 +255,70 @@ TEST_F(SaveSystemTest, SlotPathsThatWouldLeaveTheSaveFolderAreRefused) {
     }
 }
 
+// The written path stays inside; a symbolic link on the way leads out. Nothing is written, read or deleted
+// outside, and the refusals are the usual log lines.
+TEST_F(SaveSystemTest, ASaveFolderOrSlotFileThatLinksOutOfTheSaveRootIsRefused) {
+    const fs::path outside = folder / "outside";
+    WriteFile(outside / "DefaultSave_0.json", R"({"theirs": 1})");
+    WriteFile(outside / "DefaultSave_coins_0.json", "{}");
+    fs::create_directory_symlink(outside, root / "Link");
+    fs::create_directories(root / "Deep");
+    fs::create_directory_symlink(fs::path("..") / ".." / "outside", root / "Deep" / "Up");
+    struct Case {
+        std::string savePath;
+        fs::path linkedFile;  // a slot file that is itself a link out; empty: none
+    };
+    const Case cases[] = {
+        {"Link/", {}},
+        {"Link/NotYet/", {}},  // the parts below the link would be made outside
+        {"Deep/Up/", {}},      // a relative link, below a real folder
+        {"", outside / "DefaultSave_0.json"},
+        {"", outside / "NotYet.json"},  // a link to a file that a save would make
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.savePath + c.linkedFile.string());
+        if (!c.linkedFile.empty()) fs::create_symlink(c.linkedFile, root / "DefaultSave_0.json");
+        UseSlot(SaveDataType::File, c.savePath);
+        log.Clear();
+
+        EXPECT_FALSE(SaveSystem::Save("coins", 5));
+        EXPECT_EQ(SaveSystem::Load<int>("coins"), 0);
+        SaveSystem::DeleteSave("coins");
+
+        auto refusal = [&](const std::string& file) {
+            return (root / c.savePath / file).string() + " leads out of the save root " + root.string() +
+                   " through a symbolic link: slot files stay inside the save folder";
+        };
+        const std::string slotRefusal = refusal("DefaultSave_0.json");
+        std::vector<std::string> expected = {"保存失败: " + slotRefusal, "Load refused: " + slotRefusal};
+        // With only the slot file linked, the deleted file is an ordinary one inside, and absent.
+        if (c.linkedFile.empty())
+            expected.push_back("DeleteSave refused: " + refusal("DefaultSave_coins_0.json"));
+        EXPECT_EQ(log.Lines(), expected);
+        EXPECT_EQ(FilesIn(outside),
+                  (std::vector<std::string>{"DefaultSave_0.json", "DefaultSave_coins_0.json"}));
+        EXPECT_EQ(ReadFile(outside / "DefaultSave_0.json"), R"({"theirs": 1})");
+        if (!c.linkedFile.empty()) fs::remove(root / "DefaultSave_0.json");
+    }
+}
+
+TEST_F(SaveSystemTest, ALinkThatStaysInsideTheSaveRootIsFollowed) {
+    fs::create_directories(root / "Real");
+    fs::create_directory_symlink("Real", root / "Alias");
+    UseSlot(SaveDataType::File, "Alias/");
+    ASSERT_TRUE(SaveSystem::Save("coins", 5)) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(Json::parse(ReadFile(root / "Real" / "DefaultSave_0.json"))["coins"], 5);
+}
+
+TEST_F(SaveSystemTest, ALinkLeftWhereTheTemporaryFileGoesIsNotWrittenThrough) {
+    WriteFile(folder / "victim", "untouched");
+    fs::create_symlink(folder / "victim", root / "DefaultSave_0.json.tmp");
+    ASSERT_TRUE(SaveSystem::Save("coins", 5));
+    EXPECT_EQ(ReadFile(folder / "victim"), "untouched");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / "DefaultSave_0.json")));
+    EXPECT_EQ(FilesIn(root), (std::vector<std::string>{"DefaultSave_0.json"}));
+}
+
 TEST_F(SaveSystemTest, AKeyThatWouldLeaveTheSaveFolderIsRefusedByDeleteSave) {
     UseSlot(SaveDataType::File, "", "S");
     // "S_/../../victim_0.json" inside root/ would name root/../victim_0.json.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/log/log.h"
+#include "platform/prefs/prefs.h"
 #include "support/recorder.h"
 
 namespace tumble {
@@ -275,6 +279,28 @@ TEST(EngineRandom, TheSeedDecidesTheSequenceAndForcedDrawsComeFirst) {
             second.push_back(Random::Range(0, 100));
     }
     EXPECT_EQ(first, second);
+}
+
+TEST(EngineSaveRoot, SaveSlotsGoBesideThePreferenceFileUnlessASaveRootIsSet) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("tumble-save-root-" + std::to_string(::getpid()));
+    struct Case {
+        EngineSettings settings;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {{}, Prefs::DefaultFile().parent_path() / "saves"},
+        {{.prefsFile = dir / "prefs.sqlite3"}, dir / "saves"},
+        {{.prefsFile = dir / "prefs.sqlite3", .saveRoot = dir / "elsewhere"}, dir / "elsewhere"},
+        {{.saveRoot = dir / "elsewhere"}, dir / "elsewhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.string());
+        Engine engine(c.settings);
+        EXPECT_EQ(engine.SaveRoot(), c.expected);
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }
 
 }  // namespace
