@@ -8,18 +8,17 @@
 #include "platform/content/content_error.h"
 #include "platform/content/resources.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
 
-using testing::StepFrames;
-
 // The demo arena: a floor between two walls, a ledge over the goblin, the hero (Team1) by the left wall and
 // the goblin (Team5) beside him, each with every core component.
-class ArenaTest : public ::testing::Test {
+class ArenaTest : public testing::EngineFixture {
 protected:
-    Engine engine{EngineSettings{.contentRoot = TUMBLE_TEST_CONTENT_DIR}};
-    LogCapture log;
+    ArenaTest() : EngineFixture(testing::ContentSettings()) {}
+
     Entity* hero = nullptr;
     Entity* goblin = nullptr;
 
@@ -29,7 +28,7 @@ protected:
             (e->TeamID == TeamId::Team1 ? hero : goblin) = e;
         ASSERT_NE(hero, nullptr);
         ASSERT_NE(goblin, nullptr);
-        StepFrames(30);  // both settle on the floor
+        Frames(30);  // both settle on the floor
     }
     template <typename T>
     static T* Part(Entity* e) {
@@ -94,13 +93,13 @@ TEST_F(ArenaTest, HitsFromABoxOverlapLowerHealthUntilDeathClosesTheHurtBox) {
     EXPECT_FALSE(goblin->Core()->Node().GetComponent<BoxCollider2D>()->Enabled());
     const int32_t after = stats->currentHealth.TotalValue();
     EXPECT_EQ(after, -4);
-    StepFrames(2);
+    Frames(2);
     EXPECT_TRUE(Swing(12).empty()) << "a closed hurt box is not found";
     EXPECT_EQ(Part<EntityStats>(goblin)->currentHealth.ModifierValue(), -24);
 
     goblin->SetCurrentState(StateEnum::Death);
     goblin->SetAnimator();
-    StepFrames(1);
+    Frame();
     EXPECT_TRUE(goblin->Anim()->IsCurrentState("Death"));
     EXPECT_TRUE(hero->Anim()->IsCurrentState("Idle"));
 }
@@ -117,12 +116,11 @@ TEST_F(ArenaTest, TheHeroCannotHurtHimselfAndKnockbackThrowsTheGoblinBack) {
     EXPECT_TRUE(
         CombatUtilities::CheckIfKnockbackable(hurtBox, KnockbackData(Vector2(1, 1), 6, 1, hero), knocked));
     const float startX = goblin->Node().Position().x;
-    StepFrames(10);
+    Frames(10);
     EXPECT_GT(goblin->Node().Position().x, startX + 0.5f);
     EXPECT_LT(goblin->Node().Position().y, 1.1f) << "the ledge above stops the rise";
     auto* knockback = Part<KnockbackComponent>(goblin);
-    for (int i = 0; i < 100 && knockback->IsKnockbackActive(); ++i)
-        StepFrames(1);
+    FramesUntil([&] { return !knockback->IsKnockbackActive(); });
     EXPECT_FALSE(knockback->IsKnockbackActive());
     EXPECT_TRUE(Part<Movement>(goblin)->CanSetVelocity());
 }
@@ -134,7 +132,7 @@ TEST_F(ArenaTest, TheMirroredStatePlaysTheAttackWhoseClipSignalsItsEnd) {
     goblin->SetAnimator();
     int frames = 0;
     while (finished == 0 && frames < 40) {
-        StepFrames(1);
+        Frame();
         ++frames;
         if (finished == 0) {
             EXPECT_TRUE(goblin->Anim()->IsCurrentState("Attack")) << frames;
@@ -145,7 +143,7 @@ TEST_F(ArenaTest, TheMirroredStatePlaysTheAttackWhoseClipSignalsItsEnd) {
     EXPECT_LE(frames, 17);
     goblin->SetCurrentState(StateEnum::Idle);
     goblin->SetAnimator();
-    StepFrames(30);
+    Frames(30);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(goblin->Anim()->IsCurrentState("Idle"));
 }
@@ -155,7 +153,7 @@ TEST_F(ArenaTest, TheRecyclerMakesEnemiesFromTheContentTemplate) {
     ASSERT_NE(grunt, nullptr);
     EXPECT_EQ(grunt->TeamID, TeamId::Team5);
     EXPECT_EQ(grunt->Core()->CoreComponentList().size(), 9u);
-    StepFrames(30);
+    Frames(30);
     EXPECT_TRUE(Part<CollisionSenses>(grunt)->Ground());
 }
 

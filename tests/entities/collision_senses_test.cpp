@@ -4,13 +4,13 @@
 
 #include "entities/entity_rig.h"
 #include "platform/content/project_settings.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
 
 using testing::EntityRig;
 using testing::MakeEntity;
-using testing::StepFrames;
 
 constexpr int32_t kGround = 9;
 constexpr int32_t kPlayer = 10;
@@ -25,10 +25,8 @@ BoxCollider2D* Block(const std::string& name, Vector2 centre, Vector2 size, int3
     return box;
 }
 
-class SensesTest : public ::testing::Test {
+class SensesTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-
     // An entity standing still at `at` (no body: the level does not move it), its probes relative to the Core
     // node: feet 1.1 below, wall and player probes 0.5 ahead, ledge probes at head height, ceiling 1 above.
     template <typename Senses = CollisionSenses>
@@ -163,17 +161,17 @@ TEST_F(SensesTest, TheBossFindsThePlayerRecordInItsBoxAndKeepsIt) {
     boss->checkPlayerSize = Vector3(8, 2, 0);
     boss->checkPlayerOffset = Vector3(1, 0, 0);
     boss->whatIsPlayer = LayerMask(1 << kPlayer);
-    StepFrames(1);
+    Frame();
     EXPECT_EQ(boss->player(), nullptr) << "a collider without a record gives none, and the search goes on";
     decoy->Node().SetActive(false);
     BoxCollider2D* hero = Block("Hero", {4, 0}, {0.5f, 2}, kPlayer);
     auto* record = hero->Node().AddComponent<PlayerRecord>();
     record->player.MaxHealth = 30;
-    StepFrames(1);
+    Frame();
     ASSERT_NE(boss->player(), nullptr);
     EXPECT_EQ(boss->player()->MaxHealth, 30);
     hero->Node().SetPosition(Vector3(50, 0, 0));
-    StepFrames(2);
+    Frames(2);
     EXPECT_EQ(boss->player(), &record->player) << "never reset";
 }
 
@@ -184,10 +182,10 @@ TEST_F(SensesTest, TheBossBoxIsOutOfReachOfPlayersBeyondIt) {
     boss->playerCheck = rig.coreNode;
     boss->checkPlayerSize = Vector3(8, 2, 0);
     boss->whatIsPlayer = LayerMask(1 << kPlayer);
-    StepFrames(3);
+    Frames(3);
     EXPECT_EQ(boss->player(), nullptr);
     boss->checkPlayerOffset = Vector3(7, 0, 0);
-    StepFrames(1);
+    Frame();
     EXPECT_NE(boss->player(), nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "entities/entity_rig.h"
 #include "platform/content/registration.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 
@@ -30,7 +31,6 @@ namespace {
 
 using testing::EntityRig;
 using testing::MakeEntity;
-using testing::StepFrames;
 using Strings = std::vector<std::string>;
 
 // Keeps nothing of a hit.
@@ -42,11 +42,8 @@ public:
     }
 };
 
-class CombatTest : public ::testing::Test {
+class CombatTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-
     EntityRig Fighter(const std::string& name, TeamId team, Vector2 at = {0, 0}) {
         return MakeEntity({.name = name, .team = team, .position = at, .body = false}, [](EntityRig& r) {
             r.coreNode->AddComponent<EntityStats>();

@@ -6,6 +6,7 @@
 #include "entities/entity_rig.h"
 #include "platform/content/registration.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 
@@ -85,10 +86,8 @@ RecordingPart* Part(SceneNode& node, const std::string& label) {
     return part;
 }
 
-class CoreTest : public ::testing::Test {
+class CoreTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
     void SetUp() override { RecordingPart::Calls().clear(); }  // the record outlives each test
 };
 
@@ -113,7 +112,7 @@ TEST_F(CoreTest, RegistersInHierarchyOrderAndInitialisesWhileRegistering) {
     EXPECT_EQ(rig.entity->Core(), rig.core);
 
     RecordingPart::Calls().clear();
-    engine.Frame(0.02f);
+    Frame();
     rig.entity->OnDeath();
     EXPECT_EQ(RecordingPart::Calls(), (Strings{"a.OnUpdate", "b.OnUpdate", "c.OnUpdate", "d.OnUpdate",
                                                "a.OnDeath", "b.OnDeath", "c.OnDeath", "d.OnDeath"}));
@@ -128,7 +127,7 @@ TEST_F(CoreTest, APartOnAnInactiveChildIsNeverRegisteredEvenAfterActivation) {
         sleeping->SetActive(false);
     });
     sleeping->SetActive(true);
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_EQ(RecordingPart::Calls(), (Strings{"awake.OnInit", "awake.OnShow", "awake.OnUpdate"}));
     EXPECT_EQ(rig.core->CoreComponentList().size(), 1u);
 }
@@ -140,7 +139,7 @@ TEST_F(CoreTest, TwoPartsOfOneClassAreBothDrivenAndTheFirstInHierarchyOrderAnswe
         Part(*child, "second");
         first = Part(*r.coreNode, "first");
     });
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_EQ(RecordingPart::Calls(), (Strings{"first.OnInit", "second.OnInit", "first.OnShow",
                                                "second.OnShow", "first.OnUpdate", "second.OnUpdate"}));
     EXPECT_EQ(rig.core->GetCoreComponent<RecordingPart>(), first);
@@ -224,7 +223,7 @@ TEST_F(CoreTest, APartThatDestroysItsEntityFromOnUpdateEndsTheUpdateThere) {
     });
     Ref<SceneNode> root(rig.root);
     RecordingPart::Calls().clear();
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_FALSE(root);
     EXPECT_EQ(RecordingPart::Calls(), (Strings{"bomb.OnUpdate"}));
 }

@@ -6,6 +6,7 @@
 
 #include "entities/entity_rig.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
@@ -13,10 +14,8 @@ namespace {
 using testing::EntityRig;
 using testing::MakeEntity;
 
-class DeathTest : public ::testing::Test {
+class DeathTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-
     // Health 5: vitality -19 takes MaxHealth from 100 to 5.
     EntityRig Frail(const std::string& name = "Frail") {
         return MakeEntity({.name = name, .body = false}, [](EntityRig& r) {

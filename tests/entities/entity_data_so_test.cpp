@@ -7,15 +7,15 @@
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
 
 constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kClear{1, 1, 1, 0};
 
-class EntityDataTest : public ::testing::Test {
+class EntityDataTest : public testing::EngineFixture {
 protected:
-    Engine engine;
     std::unique_ptr<Texture> Picture(int32_t width, std::vector<Color> pixels) {
         auto texture = std::make_unique<Texture>();
         texture->width = width;

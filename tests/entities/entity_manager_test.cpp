@@ -5,6 +5,7 @@
 #include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 
@@ -30,9 +31,8 @@ Json Template(const char* name, const char* type) {
                   {"children", {{{"name", "Core"}, {"components", {{{"type", "Core"}}}}}}}}}};
 }
 
-class EntityManagerTest : public ::testing::Test {
+class EntityManagerTest : public testing::EngineFixture {
 protected:
-    Engine engine;
     void SetUp() override {
         engine.Resources().RegisterSource("Templates/Entity/Enemy/Goblin", Template("Goblin", "Goblin"));
         engine.Resources().RegisterSource("Templates/Entity/Enemy/GoblinChief",

@@ -109,11 +109,4 @@ inline void AddEveryCoreComponent(EntityRig& rig) {
     senses->playerCheck = probe("PlayerCheck", {0.5f, 0});
 }
 
-// Frames of one fixed step each.
-inline void StepFrames(int count) {
-    Engine& engine = Engine::Current();
-    for (int i = 0; i < count; ++i)
-        engine.Frame(engine.Settings().fixedDeltaTime);
-}
-
 }  // namespace tumble::testing

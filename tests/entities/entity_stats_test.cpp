@@ -7,6 +7,7 @@
 #include "entities/entity_rig.h"
 #include "platform/core/errors.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
@@ -19,11 +20,8 @@ struct StatValues {
     int32_t armor = 0, evasion = 0, magicResistance = 0, critChance = 0, physicalDamage = 0;
 };
 
-class EntityStatsTest : public ::testing::Test {
+class EntityStatsTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-
     // An entity with stats, damage and death; the stats' bases are set before initialisation.
     EntityRig Make(const std::string& name, const StatValues& v) {
         return MakeEntity({.name = name, .body = false}, [&](EntityRig& r) {
@@ -229,9 +227,9 @@ TEST_F(EntityStatsTest, VulnerabilityAddsTenPercentUntilItsTimerEnds) {
     stats->DecreaseHealthBy(5);   // 5.5 -> 6
     stats->DecreaseHealthBy(15);  // 16.5 -> 16
     EXPECT_EQ(stats->currentHealth.baseValue, 78);
-    testing::StepFrames(24);
+    Frames(24);
     EXPECT_TRUE(stats->isVulnerable());
-    testing::StepFrames(2);
+    Frames(2);
     EXPECT_FALSE(stats->isVulnerable());
     stats->DecreaseHealthBy(5);
     EXPECT_EQ(stats->currentHealth.baseValue, 73);
@@ -242,7 +240,7 @@ TEST_F(EntityStatsTest, AnEarlierVulnerabilityTimerEndsALaterOne) {
     auto* stats = rig.Get<EntityStats>();
     stats->MakeVulnerableFor(0.2f);
     stats->MakeVulnerableFor(1.0f);
-    testing::StepFrames(12);
+    Frames(12);
     EXPECT_FALSE(stats->isVulnerable());
 }
 
@@ -251,9 +249,9 @@ TEST_F(EntityStatsTest, IncreaseStatByTakesTheModifierBackWhenItsTimeIsUp) {
     auto* stats = rig.Get<EntityStats>();
     stats->IncreaseStatBy(4, 0.3f, stats->strength);
     EXPECT_EQ(stats->strength.TotalValue(), 7);
-    testing::StepFrames(10);
+    Frames(10);
     EXPECT_EQ(stats->strength.TotalValue(), 7);
-    testing::StepFrames(10);
+    Frames(10);
     EXPECT_EQ(stats->strength.TotalValue(), 3);
     EXPECT_TRUE(stats->strength.ModifierList().empty());
 }
@@ -266,7 +264,7 @@ TEST_F(EntityStatsTest, IncreaseStatByOnAnotherEntitysStatOutlivesEitherSide) {
         EntityRig buffed = Make("Ally", {.strength = 3});
         buffer.Get<EntityStats>()->IncreaseStatBy(4, 0.1f, buffed.Get<EntityStats>()->strength);
         DestroyImmediate(buffed.root);
-        testing::StepFrames(10);
+        Frames(10);
         EXPECT_TRUE(buffer.Get<EntityStats>()->strength.ModifierList().empty());
     }
     {
@@ -276,7 +274,7 @@ TEST_F(EntityStatsTest, IncreaseStatByOnAnotherEntitysStatOutlivesEitherSide) {
         buffer.Get<EntityStats>()->IncreaseStatBy(4, 0.1f, stats->strength);
         EXPECT_EQ(stats->strength.TotalValue(), 7);
         DestroyImmediate(buffer.root);
-        testing::StepFrames(10);
+        Frames(10);
         EXPECT_EQ(stats->strength.TotalValue(), 3);
     }
 }

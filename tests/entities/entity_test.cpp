@@ -7,6 +7,7 @@
 #include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/content/wired_event.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 
@@ -45,9 +46,8 @@ namespace {
 using testing::EntityRig;
 using testing::MakeEntity;
 
-class EntityTest : public ::testing::Test {
+class EntityTest : public testing::EngineFixture {
 protected:
-    Engine engine;
     void SetUp() override { SlotWeapon::Inits().clear(); }  // the record outlives each test
 };
 
@@ -144,8 +144,8 @@ TEST_F(EntityTest, WeaponsInitialiseOnceInArrayOrderBeforeTheFirstFrameAndCanAtt
     ASSERT_NE(hero, nullptr);
     ASSERT_EQ(hero->WeaponArr().size(), 3u);
     EXPECT_TRUE(SlotWeapon::Inits().empty()) << "not inside the creation call";
-    engine.Frame(0.02f);
-    engine.Frame(0.02f);
+    Frame();
+    Frame();
     EXPECT_EQ(SlotWeapon::Inits(), (std::vector<std::string>{"Bow", "Sword"}));
     auto* bow = dynamic_cast<SlotWeapon*>(hero->WeaponArr()[0].get());
     ASSERT_NE(bow, nullptr);

@@ -7,6 +7,7 @@
 #include "entities/fsm.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
@@ -51,9 +52,8 @@ public:
 
 using Strings = std::vector<std::string>;
 
-class FSMTest : public ::testing::Test {
+class FSMTest : public testing::EngineFixture {
 protected:
-    Engine engine;
     void SetUp() override { Calls().clear(); }  // the record outlives each test
 };
 

@@ -8,19 +8,16 @@
 #include "platform/core/errors.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
 
 using testing::EntityRig;
 using testing::MakeEntity;
-using testing::StepFrames;
 
-class MovementTest : public ::testing::Test {
+class MovementTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-
     // A body falling freely (no floor) with movement and knockback.
     EntityRig Mover(float gravityScale = 1) {
         return MakeEntity({.name = "Enemy", .gravityScale = gravityScale}, [](EntityRig& r) {
@@ -77,7 +74,7 @@ TEST_F(MovementTest, ALockedMovementDropsEveryWrite) {
 TEST_F(MovementTest, TheCurrentVelocityFollowsTheBodyEveryFrame) {
     EntityRig rig = Mover(1);
     auto* movement = rig.Get<Movement>();
-    StepFrames(10);
+    Frames(10);
     EXPECT_LT(movement->CurrentVelocity().y, -1.5f) << "gravity acts on the body";
     EXPECT_FLOAT_EQ(movement->CurrentVelocity().y, rig.body->Velocity().y);
     movement->SetVelocityX(4);
@@ -115,7 +112,7 @@ TEST_F(MovementTest, KnockbackLocksMovementUntilTheBodyStopsRisingAndTheTimeHasP
     EntityRig rig = Mover(1);
     auto* movement = rig.Get<Movement>();
     auto* knockback = rig.Get<KnockbackComponent>();
-    StepFrames(1);
+    Frame();
     knockback->Knockback(KnockbackData(Vector2(1, 1), 10, -1, nullptr));
     EXPECT_EQ(log.Count("Enemy 被击退 10"), 1u);
     ExpectVector(rig.body->Velocity(), {-7.0710678f, 7.0710678f}, "launch");
@@ -126,7 +123,7 @@ TEST_F(MovementTest, KnockbackLocksMovementUntilTheBodyStopsRisingAndTheTimeHasP
     int frames = 0;
     while (knockback->IsKnockbackActive() && frames < 200) {
         movement->SetVelocityX(3);  // steering tries every frame
-        StepFrames(1);
+        Frame();
         ++frames;
         if (knockback->IsKnockbackActive()) {
             EXPECT_LT(rig.body->Velocity().x, 0) << "frame " << frames;
@@ -145,12 +142,12 @@ TEST_F(MovementTest, KnockbackLocksMovementUntilTheBodyStopsRisingAndTheTimeHasP
 TEST_F(MovementTest, AFlatKnockbackEndsOnTheFirstFrameAfterTheMinimumTime) {
     EntityRig rig = Mover(0);
     auto* knockback = rig.Get<KnockbackComponent>();
-    StepFrames(1);
+    Frame();
     knockback->Knockback(KnockbackData(Vector2(1, 0), 4, 1, nullptr));
     const float start = knockback->KnockbackStartTime();
     std::vector<float> activeAt;
     while (knockback->IsKnockbackActive() && activeAt.size() < 100) {
-        StepFrames(1);
+        Frame();
         if (knockback->IsKnockbackActive()) activeAt.push_back(Time::time() - start);
     }
     ASSERT_FALSE(activeAt.empty());
@@ -162,13 +159,13 @@ TEST_F(MovementTest, ASecondKnockbackWhileLockedRestartsTheTimerButKeepsTheVeloc
     EntityRig rig = Mover(0);
     auto* knockback = rig.Get<KnockbackComponent>();
     knockback->Knockback(KnockbackData(Vector2(1, 0), 4, 1, nullptr));
-    StepFrames(5);
+    Frames(5);
     knockback->Knockback(KnockbackData(Vector2(0, 1), 9, 1, nullptr));
     EXPECT_FLOAT_EQ(knockback->KnockbackStartTime(), Time::time());
     ExpectVector(rig.body->Velocity(), {4, 0}, "unchanged");
-    StepFrames(8);
+    Frames(8);
     EXPECT_TRUE(knockback->IsKnockbackActive()) << "0.16 s after the second";
-    StepFrames(3);
+    Frames(3);
     EXPECT_FALSE(knockback->IsKnockbackActive());
 }
 
@@ -194,7 +191,7 @@ TEST_F(MovementTest, KnockbackWithoutMovementStopsAfterItsLogLine) {
     knockback->Knockback(KnockbackData(Vector2(1, 0), 3, 1, nullptr));
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Statue 被击退 3", "Statue 没有找到Movement"}));
     EXPECT_FALSE(knockback->IsKnockbackActive());
-    StepFrames(3);
+    Frames(3);
     EXPECT_EQ(log.Lines().size(), 2u) << "nothing to check while idle";
 }
 

@@ -8,6 +8,7 @@
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 
@@ -42,10 +43,8 @@ Json Call(const char* method) {
     return Json{{"target", "#log"}, {"method", method}};
 }
 
-class ActionMonoLifeTest : public ::testing::Test {
+class ActionMonoLifeTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
     std::vector<std::string>& calls = ActionLifeLog::Calls();
 
     void SetUp() override { calls.clear(); }
@@ -78,35 +77,35 @@ TEST_F(ActionMonoLifeTest, WiredActionsRunAtTheirLifeCycleMomentsInOrder) {
     SceneNode* lever = Instantiate(*source);
     EXPECT_EQ(calls, (std::vector<std::string>{"Awake", "Enable", "Note lit"}));
 
-    engine.RunFrames(3, 0.02f);
+    Frames(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"Awake", "Enable", "Note lit", "Start"}));
 
     calls.clear();
     lever->SetActive(false);
     lever->SetActive(true);
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"Disable", "Enable", "Note lit"}));
 
     calls.clear();
     Destroy(lever);
     EXPECT_TRUE(calls.empty());
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"Disable", "Destroyed"}));
     EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
 }
 
 TEST_F(ActionMonoLifeTest, AnInactiveCopyWaitsForItsActivationAndADisabledComponentOnlyIsCreated) {
     SceneNode* lever = Instantiate(*LoadLever(false));
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_TRUE(calls.empty());
     lever->SetActive(true);
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"Awake", "Enable", "Note lit", "Start"}));
 
     calls.clear();
     lever->GetComponent<ActionMonoLife>()->SetEnabled(false);
     SceneNode* second = Instantiate(*lever);  // copies the disabled state
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"Disable", "Awake"}));
     ASSERT_NE(second, nullptr);
 }
@@ -117,7 +116,7 @@ TEST_F(ActionMonoLifeTest, ListsWithoutCallsDoNothing) {
     ASSERT_NE(life, nullptr);
     int listened = 0;
     life->OnDisableAction.AddListener([&] { ++listened; });
-    engine.Frame(0.02f);
+    Frame();
     DestroyImmediate(node);
     EXPECT_EQ(listened, 1);
     EXPECT_TRUE(calls.empty());

@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/ui/text.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
@@ -45,11 +46,8 @@ std::vector<T*> Entries(const std::deque<Ref<T>>& list) {
     return out;
 }
 
-class ObjectPoolTest : public ::testing::Test {
+class ObjectPoolTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-
     void TearDown() override { SceneNodePool::allPool.clear(); }
 
     SceneNode* BulletTemplate() {
@@ -215,7 +213,7 @@ TEST_F(ObjectPoolTest, RemoveTakesAnObjectOutWithoutDestroyingItAndItsBudgetStay
 
     pool.Remove(kept);
     pool.Remove(idle);
-    engine.Frame(0.02f);
+    Frame();
 
     using Seen = std::vector<std::pair<std::string, SceneNode*>>;
     EXPECT_EQ(events.seen, (Seen{{"Remove", kept}, {"Remove", idle}}));
@@ -242,7 +240,7 @@ TEST_F(ObjectPoolTest, ClearDestroysEveryObjectAtTheEndOfTheFrameAndAFullPoolMak
     EXPECT_TRUE(pool.acquiredQueue.empty());
     EXPECT_TRUE(pool.waitAcquireQueue.empty());
     EXPECT_TRUE(handedOut);  // Destroy takes effect at the end of the frame
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_FALSE(handedOut);
     EXPECT_FALSE(idle);
     EXPECT_EQ(pool.createdCount, 2);
@@ -340,7 +338,7 @@ TEST_F(ObjectPoolTest, ComponentPoolClearDestroysTheComponentsButKeepsTheirNodes
     Ref<Text> idleRef = idle;
 
     pool.Clear();
-    engine.Frame(0.02f);
+    Frame();
 
     EXPECT_FALSE(handedOutRef);
     EXPECT_FALSE(idleRef);

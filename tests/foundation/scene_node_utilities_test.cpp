@@ -7,6 +7,7 @@
 #include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 
@@ -65,10 +66,8 @@ std::vector<std::string> Classes(const std::vector<DepPart*>& parts) {
     return names;
 }
 
-class AddDependenciesTest : public ::testing::Test {
+class AddDependenciesTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
     SceneNode* node = SceneNode::Create("Weapon");
 };
 
@@ -84,7 +83,7 @@ TEST_F(AddDependenciesTest, ReusesAddsAndRemovesSoThatEachListedClassHasOneCompo
     EXPECT_EQ(parts[1], node->GetComponent<DepC>());
     EXPECT_TRUE(a->IsBeingDestroyed());  // at the end of the frame
     EXPECT_EQ(Classes(*node), (std::vector<std::string>{"DepOther", "DepB", "DepC"}));
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_FALSE(a);
     EXPECT_EQ(node->GetComponent<DepOther>(), other);
     EXPECT_TRUE(log.Lines().empty());
@@ -99,7 +98,7 @@ TEST_F(AddDependenciesTest, ASecondCallWithTheSameListChangesNothingInTheSameFra
 
     EXPECT_EQ(SceneNodeUtilities::AddDependenciesToGO<DepPart>(node, wanted), first);
     EXPECT_EQ(node->ComponentCount(), countAfterFirst);
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_EQ(SceneNodeUtilities::AddDependenciesToGO<DepPart>(node, wanted), first);
     EXPECT_EQ(Classes(*node), (std::vector<std::string>{"DepC", "DepB"}));
     EXPECT_EQ(Classes(first), (std::vector<std::string>{"DepC", "DepB"}));
@@ -110,7 +109,7 @@ TEST_F(AddDependenciesTest, AnEmptyListRemovesEveryPartAndLeavesOtherComponents)
     node->AddComponent<DepOther>();
     node->AddComponent<DepBPlus>();
     EXPECT_TRUE(SceneNodeUtilities::AddDependenciesToGO<DepPart>(node, {}).empty());
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_EQ(Classes(*node), (std::vector<std::string>{"DepOther"}));
 }
 
@@ -119,7 +118,7 @@ TEST_F(AddDependenciesTest, OnlyTheExactClassIsReusedNotASubclass) {
     std::vector<DepPart*> parts = SceneNodeUtilities::AddDependenciesToGO<DepPart>(node, {kB});
     ASSERT_EQ(Classes(parts), (std::vector<std::string>{"DepB"}));
     EXPECT_NE(parts[0], derived.get());
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_FALSE(derived);
     EXPECT_EQ(Classes(*node), (std::vector<std::string>{"DepB"}));
 }

@@ -5,6 +5,7 @@
 #include "foundation/singleton_mono.h"
 #include "foundation/singleton_so.h"
 #include "platform/content/registration.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 
@@ -53,11 +54,8 @@ namespace {
 using Lines = std::vector<std::string>;
 const std::string kMadeOnTheSpot = "<color=green>GameLog:</color> Singleton===临时创建的单例===";
 
-class Singletons : public ::testing::Test {
+class Singletons : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-
     void SetUp() override {
         engine.Project().scenes = {"Scenes/Empty"};
         engine.Resources().RegisterSource("Scenes/Empty", Json{{"nodes", Json::array()}});

@@ -9,6 +9,7 @@
 #include "platform/core/type_info.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
@@ -16,12 +17,14 @@ namespace {
 // Quarter-second frames keep every sum of deltas exact in binary floating point.
 constexpr float kFrame = 0.25f;
 
-class TimerNotifierManagerTest : public ::testing::Test {
+class TimerNotifierManagerTest : public testing::EngineFixture {
 protected:
+    TimerNotifierManagerTest() : EngineFixture({}, kFrame) {}
+
     std::shared_ptr<TimerNotifier> Create(const std::string& name, float duration, bool repeat = false) {
         auto timer = manager->CreateTimerNotifier(duration, repeat);
         timer->OnTimerDone.Add(
-            [this, name] { log.push_back(name + "@" + std::to_string(Time::frameCount())); });
+            [this, name] { fired.push_back(name + "@" + std::to_string(Time::frameCount())); });
         return timer;
     }
     std::vector<TimerNotifier*> Listed() const {
@@ -31,9 +34,8 @@ protected:
         return listed;
     }
 
-    Engine engine;
     TimerNotifierManager* manager = TimerNotifierManager::Instance();
-    std::vector<std::string> log;
+    std::vector<std::string> fired;
 };
 
 TEST_F(TimerNotifierManagerTest, IsASceneSingletonFoundByName) {
@@ -48,27 +50,27 @@ TEST_F(TimerNotifierManagerTest, IsASceneSingletonFoundByName) {
 TEST_F(TimerNotifierManagerTest, OneShotFiresWhenTheFrameDeltasReachItsDurationThenIsForgotten) {
     std::weak_ptr<TimerNotifier> watched = Create("once", 1.0f);
     EXPECT_EQ(manager->timerList.size(), 1u);
-    engine.RunFrames(3, kFrame);
-    EXPECT_TRUE(log.empty());
-    engine.RunFrames(3, kFrame);
-    EXPECT_EQ(log, std::vector<std::string>{"once@4"});
+    Frames(3);
+    EXPECT_TRUE(fired.empty());
+    Frames(3);
+    EXPECT_EQ(fired, std::vector<std::string>{"once@4"});
     EXPECT_TRUE(manager->timerList.empty());
     EXPECT_TRUE(watched.expired());  // the caller dropped its reference, so the timer is gone
 }
 
 TEST_F(TimerNotifierManagerTest, RepeatingTimerStaysAndFiresEveryPeriod) {
     auto timer = Create("tick", 0.5f, true);
-    engine.RunFrames(6, kFrame);
-    EXPECT_EQ(log, (std::vector<std::string>{"tick@2", "tick@4", "tick@6"}));
+    Frames(6);
+    EXPECT_EQ(fired, (std::vector<std::string>{"tick@2", "tick@4", "tick@6"}));
     EXPECT_EQ(Listed(), std::vector<TimerNotifier*>{timer.get()});
 }
 
 TEST_F(TimerNotifierManagerTest, StoppedTimerStaysListedAndKeepsCountingWithoutFiring) {
     auto timer = Create("stopped", 0.5f);
-    engine.Frame(kFrame);
+    Frame();
     timer->Stop();
-    engine.RunFrames(7, kFrame);
-    EXPECT_TRUE(log.empty());
+    Frames(7);
+    EXPECT_TRUE(fired.empty());
     EXPECT_EQ(Listed(), std::vector<TimerNotifier*>{timer.get()});
     EXPECT_EQ(timer->startTime, 2.0f);
 }
@@ -77,8 +79,8 @@ TEST_F(TimerNotifierManagerTest, TimersDueInOneFrameFireInListOrderAndOthersAreT
     Create("a", 0.5f);
     Create("b", 0.5f);
     auto later = Create("c", 1.0f);
-    engine.RunFrames(2, kFrame);
-    EXPECT_EQ(log, (std::vector<std::string>{"a@2", "b@2"}));
+    Frames(2);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a@2", "b@2"}));
     EXPECT_EQ(Listed(), std::vector<TimerNotifier*>{later.get()});
     EXPECT_EQ(later->startTime, 0.5f);  // once per frame, though the timers before it left mid-pass
 }
@@ -92,26 +94,26 @@ TEST_F(TimerNotifierManagerTest, PassTicksExactlyTheTimersListedWhenItBegan) {
         added = manager->CreateTimerNotifier(5.0f, false);
     });
     first.reset();  // only the list holds it now; it fires, is removed, and must survive its own tick
-    engine.Frame(kFrame);
+    Frame();
 
-    EXPECT_EQ(log, std::vector<std::string>{"first@1"});
+    EXPECT_EQ(fired, std::vector<std::string>{"first@1"});
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(Listed(), std::vector<TimerNotifier*>{added.get()});
     EXPECT_EQ(added->startTime, 0.25f);    // made during the pass at 0.25 s, not ticked by it
     EXPECT_EQ(removed->startTime, 0.25f);  // removed before its turn, still ticked by this pass
-    engine.Frame(kFrame);
+    Frame();
     EXPECT_EQ(added->startTime, 0.5f);
 }
 
 TEST_F(TimerNotifierManagerTest, TimeScaleZeroHoldsTimers) {
     auto timer = Create("held", 0.5f);
     Time::SetTimeScale(0);
-    engine.RunFrames(10, kFrame);
+    Frames(10);
     EXPECT_EQ(timer->startTime, 0.0f);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(fired.empty());
     Time::SetTimeScale(1);
-    engine.RunFrames(2, kFrame);
-    EXPECT_EQ(log, std::vector<std::string>{"held@12"});
+    Frames(2);
+    EXPECT_EQ(fired, std::vector<std::string>{"held@12"});
 }
 
 TEST_F(TimerNotifierManagerTest, RemovingNullOrAStrangerChangesNothing) {
@@ -129,7 +131,7 @@ TEST_F(TimerNotifierManagerTest, TimerHeldPastItsManagerNoLongerCallsIt) {
     DestroyImmediate(&manager->Node());
     EXPECT_TRUE(timer->DestoryTimer.Empty());
     timer->Tick(1.0f);
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(fired.size(), 1u);
     EXPECT_FALSE(timer->canTriggerEvent);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
@@ -13,8 +14,10 @@ namespace {
 // Quarter-second frames keep every sum of deltas exact in binary floating point.
 constexpr float kFrame = 0.25f;
 
-class TimerNotifierTest : public ::testing::Test {
+class TimerNotifierTest : public testing::EngineFixture {
 protected:
+    TimerNotifierTest() : EngineFixture({}, kFrame) {}
+
     // Runs `frames` frames, polling the timer with the owner's Tick() after each; returns the game times at
     // which it fired.
     std::vector<float> PollFrames(TimerNotifier& timer, int32_t frames) {
@@ -22,18 +25,16 @@ protected:
         const Delegate<void()> record = [&fired] { fired.push_back(Time::time()); };
         timer.OnTimerDone.Add(record);
         for (int32_t i = 0; i < frames; ++i) {
-            engine.Frame(kFrame);
+            Frame();
             timer.Tick();
         }
         timer.OnTimerDone.Remove(record);
         return fired;
     }
-
-    Engine engine;
 };
 
 TEST_F(TimerNotifierTest, StartsArmedAtNowPlusDuration) {
-    engine.RunFrames(2, kFrame);
+    Frames(2);
     TimerNotifier timer(1.5f, true);
     EXPECT_EQ(timer.startTime, 0.5f);
     EXPECT_EQ(timer.targetTime, 2.0f);
@@ -76,16 +77,16 @@ TEST_F(TimerNotifierTest, RepeatingTimerPolledEveryFrameFiresOncePerPeriod) {
 
 TEST_F(TimerNotifierTest, LatePollShiftsTheNextPeriodOfARepeatingTimer) {
     TimerNotifier timer(1.0f, true);
-    engine.RunFrames(6, kFrame);  // 1.5 s: half a second late
+    Frames(6);  // 1.5 s: half a second late
     int32_t fired = 0;
     timer.OnTimerDone.Add([&fired] { ++fired; });
     timer.Tick();
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(timer.targetTime, 2.5f);
-    engine.RunFrames(3, kFrame);  // 2.25 s
+    Frames(3);  // 2.25 s
     timer.Tick();
     EXPECT_EQ(fired, 1);
-    engine.Frame(kFrame);  // 2.5 s
+    Frame();  // 2.5 s
     timer.Tick();
     EXPECT_EQ(fired, 2);
 }
@@ -97,7 +98,7 @@ TEST_F(TimerNotifierTest, OwnHandlerRunsBeforeTheOwnersInTheSameFiring) {
     float periodicTargetInHandler = 0;
     once.OnTimerDone.Add([&] { onceArmedInHandler = once.canTriggerEvent; });
     periodic.OnTimerDone.Add([&] { periodicTargetInHandler = periodic.targetTime; });
-    engine.RunFrames(2, kFrame);
+    Frames(2);
     once.Tick();
     periodic.Tick();
     EXPECT_FALSE(onceArmedInHandler);
@@ -117,7 +118,7 @@ TEST_F(TimerNotifierTest, StopBeforeTheTargetMeansNeverAndSetTimesDoesNotRearm) 
 
 TEST_F(TimerNotifierTest, SetTimesRestartsFromNow) {
     TimerNotifier timer(1.0f);
-    engine.RunFrames(2, kFrame);
+    Frames(2);
     timer.SetTimes(1.0f);
     EXPECT_EQ(timer.startTime, 0.5f);
     EXPECT_EQ(timer.targetTime, 1.5f);
@@ -144,7 +145,7 @@ TEST_F(TimerNotifierTest, ManagerPathCountsTheDeltasItIsGivenNotTheClock) {
 }
 
 TEST_F(TimerNotifierTest, RepeatingTimerOnTheManagerPathRestartsFromTheClockAndStays) {
-    engine.RunFrames(4, kFrame);  // 1 s
+    Frames(4);  // 1 s
     TimerNotifier timer(0.5f, true);
     bool destroyRaised = false;
     timer.DestoryTimer.Add([&destroyRaised](TimerNotifier*) { destroyRaised = true; });
@@ -163,17 +164,17 @@ TEST_F(TimerNotifierTest, TimerMadeAtTimeScaleZeroWaitsForScaledTime) {
     owned.OnTimerDone.Add([&] { ++ownedFired; });
     managed.OnTimerDone.Add([&] { ++managedFired; });
     for (int32_t i = 0; i < 10; ++i) {
-        engine.Frame(kFrame);
+        Frame();
         owned.Tick();
         managed.Tick(Time::deltaTime());
     }
     EXPECT_EQ(ownedFired + managedFired, 0);
     Time::SetTimeScale(1);
-    engine.Frame(kFrame);
+    Frame();
     owned.Tick();
     managed.Tick(Time::deltaTime());
     EXPECT_EQ(ownedFired + managedFired, 0);
-    engine.Frame(kFrame);
+    Frame();
     owned.Tick();
     managed.Tick(Time::deltaTime());
     EXPECT_EQ(ownedFired, 1);

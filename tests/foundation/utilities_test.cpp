@@ -16,6 +16,7 @@
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/ui/text.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 
@@ -81,7 +82,7 @@ TEST(VectorUtilities, AnglesAreDegreesFromPlusXInTheHalfOpenTurn) {
         {{-1, -1}, -135}, {{0, 0}, 0},  {{-1e-5f, 0}, 0}, {{0, -1e-5f}, 0}, {{0, -2e-5f}, -90},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.velocity.x << ", " << c.velocity.y);
+        SCOPED_TRACE(::testing::Message() << c.velocity.x << ", " << c.velocity.y);
         EXPECT_FLOAT_EQ(VectorUtilities::AngleFromVector2(c.velocity), c.degrees);
     }
 }
@@ -115,7 +116,7 @@ TEST(LayerMaskUtilities, ALayerIsInTheMaskWhenItsBitIsSetAndTheMaskedValueIsPosi
         {-32, 1, true},         {-33, -1, false},   {5, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "layer " << c.layer << ", mask " << c.mask);
+        SCOPED_TRACE(::testing::Message() << "layer " << c.layer << ", mask " << c.mask);
         EXPECT_EQ(LayerMaskUtilities::IsLayerInLayerMask(c.layer, LayerMask(c.mask)), c.inMask);
     }
 }
@@ -137,10 +138,8 @@ TEST(ADataAsset, TableAssetsLoadAsTheirBaseAndTakeInRows) {
     EXPECT_TRUE(concrete.result);
 }
 
-class GameTimeReadout : public ::testing::Test {
+class GameTimeReadout : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
     SceneNode* node = SceneNode::Create("Clock");
 };
 

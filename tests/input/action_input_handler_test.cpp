@@ -6,34 +6,28 @@
 #include "input/action_input_handler.h"
 #include "input/input_instance.h"
 #include "input/player_input_ext.h"
-#include "platform/engine/engine.h"
-#include "platform/input/input_driver.h"
-#include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
 
-class ActionInputTest : public ::testing::Test {
+class ActionInputTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-    InputDriver& driver = engine.Module<InputDriver>();
+    InputDriver& driver = Input();
     ActionInputHandler* handler = nullptr;
 
     void SetUp() override {
-        InputInstance::SetInstance(nullptr);
         handler = SceneNode::Create("Player")->AddComponent<ActionInputHandler>();
         Frame();  // the handler's start makes the attack lists
     }
-    void Frame() { engine.Frame(0.02f); }
     void Press(std::initializer_list<KeyCode> keys) {
         for (KeyCode key : keys)
-            driver.PressKey(key);
+            KeyDown(key);
         Frame();
     }
     void Release(std::initializer_list<KeyCode> keys) {
         for (KeyCode key : keys)
-            driver.ReleaseKey(key);
+            KeyUp(key);
         Frame();
     }
 };

@@ -23,12 +23,6 @@ std::string Flags() {
 }
 
 template <typename B>
-void ResetFlags() {
-    B::IsPressed = B::IsDown = B::IsUp = false;
-    B::PressedEvent().Clear();
-}
-
-template <typename B>
 class MomentaryButtonTest : public testing::ControlsTest {
 protected:
     B* button = nullptr;
@@ -36,7 +30,6 @@ protected:
     int raised = 0;
 
     void SetUp() override {
-        ResetFlags<B>();
         button = MakeButton("Button", kAt);
         // A reader that runs in the frame hooks, as the character control does.
         auto* reader = SceneNode::Create("Reader")->AddComponent<testing::Probe>("reader");
@@ -45,6 +38,7 @@ protected:
         Frame();
         seen.clear();
     }
+    // The handler captures this fixture, whose members are gone before the engine tears the scene down.
     void TearDown() override { B::PressedEvent().Clear(); }
 
     B* MakeButton(const std::string& name, Vector2 at) {
@@ -105,8 +99,6 @@ TYPED_TEST(MomentaryButtonTest, AButtonDisabledWhileHeldKeepsItsFlags) {
 }
 
 TEST(MomentaryButtonFlags, EachClassHasItsOwnFlags) {
-    ResetFlags<JumpBtn>();
-    ResetFlags<AttackBtn>();
     JumpBtn::IsPressed = true;
     JumpBtn::IsDown = true;
     EXPECT_FALSE(AttackBtn::IsPressed);
@@ -114,7 +106,6 @@ TEST(MomentaryButtonFlags, EachClassHasItsOwnFlags) {
     EXPECT_FALSE(MateyJumpBtn::IsPressed);
     EXPECT_FALSE(TiBtn::IsDown);
     EXPECT_FALSE(SlowBtn::IsPressed);
-    ResetFlags<JumpBtn>();
 }
 
 class SlowBtnTest : public testing::ControlsTest {
@@ -124,7 +115,6 @@ protected:
     AdMgr* ads = nullptr;
 
     void SetUp() override {
-        ResetFlags<SlowBtn>();
         ads = &AdMgr::Install();
         UIRect* rect = MakeElement("SlowBtn", kAt, {120, 120});
         button = rect->Node().AddComponent<SlowBtn>();
@@ -133,7 +123,7 @@ protected:
         Frame();
     }
     // Long enough for a rewarded advertisement to end.
-    void WaitForTheAdvertisement() { Frames(static_cast<int>(ads->rewardSeconds / kDt) + 3); }
+    void WaitForTheAdvertisement() { Frames(static_cast<int>(ads->rewardSeconds / step) + 3); }
 };
 
 TEST_F(SlowBtnTest, ALockedButtonSetsNoFlagAndAsksForAnAdvertisement) {
@@ -199,12 +189,11 @@ protected:
     int raised = 0;
 
     void SetUp() override {
-        InteractBtn::SetIsPressed(false);
-        InteractBtn::OnInteractBtnPressed.Clear();
         InteractBtn::OnInteractBtnPressed.Add([this] { ++raised; });
         button = MakeElement("Interact", kAt, {120, 120})->Node().AddComponent<InteractBtn>();
         Frame();
     }
+    // The handler captures this fixture, whose members are gone before the engine tears the scene down.
     void TearDown() override { InteractBtn::OnInteractBtnPressed.Clear(); }
 };
 

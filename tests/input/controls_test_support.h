@@ -5,32 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
-#include "platform/input/input_driver.h"
-#include "platform/log/log.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
+#include "support/engine_fixture.h"
 
 namespace tumble::testing {
 
 // An engine with a root screen-overlay canvas on the default 1280x720 screen, driven like a finger: touches
 // go through the input driver, the pointer feed and the UI event system, one frame at a time.
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-    InputDriver& driver = engine.Module<InputDriver>();
+    InputDriver& driver = Input();
     Canvas* canvas = SceneNode::Create("Canvas")->AddComponent<Canvas>();
 
-    static constexpr float kDt = 0.02f;
-
-    void Frame() { engine.Frame(kDt); }
-    void Frames(int count) { engine.RunFrames(count, kDt); }
-    void Down(Vector2 at, int finger = 0) { driver.TouchDown(finger, at); }
-    void Move(Vector2 to, int finger = 0) { driver.TouchMove(finger, to); }
-    void Up(int finger = 0) { driver.TouchUp(finger); }
     // One frame for each step: down at `from`, then a move to each point, then up (if `release`).
     void Drag(Vector2 from, const std::vector<Vector2>& path, bool release = true) {
         Down(from);

@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "input/input_helper.h"
-#include "platform/engine/engine.h"
-#include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class InputHelperTest : public ::testing::Test {
+class InputHelperTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
     InputHelper helper;
 
     // Moves the frame counter to `frame` (reads between frames see the frame to come).
     void GoToFrame(int32_t frame) { engine.Time().frameCount = frame; }
-    void NextFrame() { engine.Frame(0.016f); }
 };
 
 TEST_F(InputHelperTest, RegisteringAndUnregisteringLogTheTableAndTheName) {
@@ -68,7 +64,7 @@ TEST_F(InputHelperTest, ASetOnAnUnknownAxisRegistersItAndIsDropped) {
     EXPECT_EQ(log.Lines(), Lines{"virtualAxisDict不存在Horizontal"});
     EXPECT_TRUE(helper.ExitVirtualAxis("Horizontal"));
     EXPECT_EQ(helper.GetVirtualAxisValue("Horizontal"), 0);
-    NextFrame();
+    Frame();
     helper.SetVirtualAxisValue("Horizontal", 0.5f);
     EXPECT_EQ(helper.GetVirtualAxisValue("Horizontal"), 0.5f);
     EXPECT_EQ(log.Lines().size(), 1u);
@@ -156,25 +152,25 @@ TEST_F(InputHelperTest, RawValueIsTheSignOfTheValue) {
 
 TEST_F(InputHelperTest, APressReadsDownForItsFrameOnlyAndHeldUntilReleased) {
     helper.RegistVirtualBtn("Run");
-    engine.RunFrames(9, 0.016f);
+    Frames(9);
     ASSERT_EQ(Time::frameCount(), 10);
     helper.SetVirtualBtnDown("Run");
     for (int read = 0; read < 3; ++read)
         EXPECT_TRUE(helper.GetVirtualBtnDown("Run"));
     EXPECT_TRUE(helper.GetVirtualBtn("Run"));
     EXPECT_FALSE(helper.GetVirtualBtnUp("Run"));
-    NextFrame();  // frame 11
+    Frame();  // frame 11
     EXPECT_FALSE(helper.GetVirtualBtnDown("Run"));
     EXPECT_TRUE(helper.GetVirtualBtn("Run"));
-    NextFrame();  // frame 12: pressing again while held keeps the frame-10 stamp
+    Frame();  // frame 12: pressing again while held keeps the frame-10 stamp
     helper.SetVirtualBtn("Run");
     helper.SetVirtualBtnDown("Run");
     EXPECT_FALSE(helper.GetVirtualBtnDown("Run"));
-    engine.RunFrames(3, 0.016f);  // frame 15
+    Frames(3);  // frame 15
     helper.SetVirtualBtnUp("Run");
     EXPECT_TRUE(helper.GetVirtualBtnUp("Run"));
     EXPECT_FALSE(helper.GetVirtualBtn("Run"));
-    NextFrame();  // frame 16: a release of a button that is not held renews nothing
+    Frame();  // frame 16: a release of a button that is not held renews nothing
     helper.SetVirtualBtnUp("Run");
     EXPECT_FALSE(helper.GetVirtualBtnUp("Run"));
     EXPECT_TRUE(log.Lines().empty());

@@ -3,9 +3,7 @@
 #include "input/input_entity.h"
 #include "input/input_key_board.h"
 #include "input/input_manager.h"
-#include "platform/engine/engine.h"
-#include "platform/input/input_driver.h"
-#include "platform/log/log.h"
+#include "support/engine_fixture.h"
 #include "support/recorder.h"
 
 namespace tumble {
@@ -13,11 +11,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class InputKeyBoardTest : public ::testing::Test {
+class InputKeyBoardTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-    InputDriver& driver = engine.Module<InputDriver>();
+    InputDriver& driver = Input();
     InputManager* manager = InputManager::Instance();
 
     void SetUp() override {
@@ -26,7 +22,6 @@ protected:
         manager->SetInputBase(std::move(device));
         log.Clear();
     }
-    void Frame() { engine.Frame(0.02f); }
 };
 
 TEST_F(InputKeyBoardTest, InitRegistersBothAxesAndRunOnTopOfTheScreenDevicesAxes) {
@@ -48,11 +43,11 @@ TEST_F(InputKeyBoardTest, RunFollowsLeftShiftOverFrames) {
                 (manager->GetVirtualBtn("Run") ? "H" : "-") + (manager->GetVirtualBtnUp("Run") ? "U" : "-") +
                 " ";
     };
-    engine.RunFrames(4, 0.02f);
+    Frames(4);
     driver.PressKey(KeyCode::LeftShift);  // applied in frame 5's input step
-    engine.RunFrames(3, 0.02f);
+    Frames(3);
     driver.ReleaseKey(KeyCode::LeftShift);  // frame 8
-    engine.RunFrames(2, 0.02f);
+    Frames(2);
     EXPECT_EQ(seen, "5DH- 6-H- 7-H- 8--U 9--- ");
     EXPECT_TRUE(log.Lines().empty());
 }

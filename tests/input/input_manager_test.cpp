@@ -5,8 +5,7 @@
 #include "input/input_mgr.h"
 #include "input/input_screen.h"
 #include "input/input_xbox.h"
-#include "platform/engine/engine.h"
-#include "platform/log/log.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
@@ -24,23 +23,18 @@ public:
 
 class ScreenSubclass : public InputScreen {};
 
-class InputManagerTest : public ::testing::Test {
+class InputManagerTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-
     InputManager& Manager() { return *InputManager::Instance(); }
     InputUI_JoyStick* AddJoystick(const char* name = "Joystick") {
         return SceneNode::Create(name)->AddComponent<InputUI_JoyStick>();
     }
-    void Frame() { engine.Frame(0.016f); }
 };
 
 TEST(InputMgrTest, TheInputTypeStartsAsTouchAndCanBeWritten) {
     EXPECT_EQ(InputMgr::InputType(), InputType::Touch);
     InputMgr::SetInputType(InputType::Keyboard);
     EXPECT_EQ(InputMgr::InputType(), InputType::Keyboard);
-    InputMgr::SetInputType(InputType::Touch);  // the type is program-wide: later tests expect the start value
     EXPECT_EQ(static_cast<int32_t>(InputType::None), 0);
     EXPECT_EQ(static_cast<int32_t>(InputType::Gamepad), 3);
     EXPECT_EQ(EnumName(InputType::Mouse), "Mouse");
@@ -61,7 +55,7 @@ TEST_F(InputManagerTest, CreationInstallsTheScreenDeviceWithItsTwoAxes) {
 TEST_F(InputManagerTest, WithoutAJoystickTheAxesStayZeroAndNothingIsLogged) {
     InputManager& manager = Manager();
     log.Clear();
-    engine.RunFrames(5, 0.016f);
+    Frames(5);
     EXPECT_EQ(manager.GetVirtualAxisValue("Horizontal"), 0);
     EXPECT_EQ(manager.GetVirtualAxisValue("Vertical"), 0);
     EXPECT_TRUE(log.Lines().empty());
@@ -160,7 +154,7 @@ TEST_F(InputManagerTest, ReplacingTheDeviceNeitherShutsDownTheOldOneNorInitialis
     manager.SetInputBase(std::move(device));
     EXPECT_EQ(counting->inits, 0);
     EXPECT_TRUE(manager.ExitVirtualAxis("Horizontal"));  // the screen device's names stay
-    engine.RunFrames(3, 0.016f);
+    Frames(3);
     EXPECT_EQ(counting->updates, 3);
     EXPECT_EQ(counting->shutdowns, 0);
 }

@@ -19,10 +19,9 @@ protected:
     std::vector<Vector2> published;
 
     void SetUp() override {
-        MoveStick::input = MoveStick::inputNormal = {0, 0};
-        MoveStick::OnMoveInputChanged.Clear();
         MoveStick::OnMoveInputChanged.Add([this](Vector2 v) { published.push_back(v); });
     }
+    // The handler captures this fixture, whose members are gone before the engine tears the scene down.
     void TearDown() override { MoveStick::OnMoveInputChanged.Clear(); }
 
     // A 600x600 touch area centred at kCentre with a ring 200 wide and a knob 100 wide at its centre.

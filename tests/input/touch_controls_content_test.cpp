@@ -9,29 +9,24 @@
 #include "input/slow_btn.h"
 #include "input/ti_btn.h"
 #include "platform/content/resources.h"
-#include "platform/engine/engine.h"
-#include "platform/input/input_driver.h"
-#include "platform/log/log.h"
 #include "platform/publishing/ad_mgr.h"
 #include "platform/ui/canvas.h"
+#include "support/engine_fixture.h"
 #include "support/recorder.h"
 
 namespace tumble {
 namespace {
 
 // The authored touch controls, laid out on a 1280x720 overlay canvas and touched where a player would.
-class TouchControlsContent : public ::testing::Test {
+class TouchControlsContent : public testing::EngineFixture {
 protected:
-    Engine engine{EngineSettings{TUMBLE_TEST_CONTENT_DIR}};
-    LogCapture log;
-    InputDriver& driver = engine.Module<InputDriver>();
+    TouchControlsContent() : EngineFixture(testing::ContentSettings()) {}
+
+    InputDriver& driver = Input();
     SceneNode* controls = nullptr;
     std::vector<std::string> flags;  // "J" jump held, "A" attack down, "T", "M" down, per frame
 
     void SetUp() override {
-        MoveStick::input = {0, 0};
-        LookDelta::CurDelta = {0, 0};
-        JumpBtn::IsPressed = AttackBtn::IsDown = TiBtn::IsDown = MateyJumpBtn::IsDown = false;
         Canvas* canvas = SceneNode::Create("InGameCanvas")->AddComponent<Canvas>();
         SceneNode* source = Resources::Load<SceneNode>("UI/Controls/TouchControls");
         ASSERT_NE(source, nullptr) << (log.Lines().empty() ? "" : log.Lines().front());
@@ -43,12 +38,6 @@ protected:
         };
         Frame();
         flags.clear();
-    }
-    void Frame() { engine.Frame(0.02f); }
-    void Tap(Vector2 at) {
-        driver.TouchDown(0, at);
-        driver.TouchUp(0);
-        Frame();
     }
 };
 

@@ -18,8 +18,6 @@ protected:
     std::vector<Vector2> raised;
 
     void SetUp() override {
-        LookDelta::CurDelta = {0, 0};
-        LookDelta::OnLookDeltaChanged.Clear();
         LookDelta::OnLookDeltaChanged.Add([this](Vector2 d) { raised.push_back(d); });
         area = MakeElement("LookArea", {960, 360}, {640, 720});
         graphic = MakeElement("Background", {960, 360}, {100, 100}, &area->Node());
@@ -27,6 +25,7 @@ protected:
         look->background = graphic;
         Frame();
     }
+    // The handler captures this fixture, whose members are gone before the engine tears the scene down.
     void TearDown() override { LookDelta::OnLookDeltaChanged.Clear(); }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/world_text.h"
 #include "support/content_fields.h"
+#include "support/engine_fixture.h"
 #include "ui/mesh_text_mask.h"
 #include "ui/platform_mono.h"
 
@@ -67,9 +68,8 @@ TEST(PlatformMono, UnsetPartsAreSkipped) {
     EXPECT_EQ(scaler->referenceResolution, Vector2(720, 1280));
 }
 
-class MeshTextMaskTest : public ::testing::Test {
+class MeshTextMaskTest : public testing::EngineFixture {
 protected:
-    Engine engine;
     Sprite* sprite = nullptr;
 
     MeshTextMaskTest() {
@@ -150,7 +150,7 @@ TEST_F(MeshTextMaskTest, TheMaskFollowsTheTextsBoundsAfterEachFrame) {
     EXPECT_EQ(maskNode.LocalPosition(), bounds.center - mask->Node().Position());
 
     mask->meshText->text = "Two\nlines";
-    engine.Frame(0.02f);
+    Frame();
     const float taller = mask->meshText->Bounds().size.y;
     EXPECT_GT(taller, t);
     EXPECT_EQ(maskNode.LocalScale(), Vector3(taller * 2, taller, 1));
@@ -186,7 +186,7 @@ TEST_F(MeshTextMaskTest, SettingUpAgainReplacesTheMaskChild) {
     Ref<SceneNode> old(&mask->spriteMask->Node());
     mask->SetupComponents();
     EXPECT_NE(&mask->spriteMask->Node(), old.get());
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_FALSE(old);
     ASSERT_EQ(mask->Node().ChildCount(), 1u);
     EXPECT_EQ(mask->Node().Child(0)->Name(), "TextMask");

@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_rect.h"
+#include "support/engine_fixture.h"
 #include "ui/toast.h"
 
 namespace tumble {
@@ -19,10 +20,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Toasts from the content template on a 1280x720 screen: the toast's rectangle is 1280 x 720 canvas units.
-class ToastTest : public ::testing::Test {
+class ToastTest : public testing::EngineFixture {
 protected:
-    Engine engine{EngineSettings{.contentRoot = TUMBLE_TEST_CONTENT_DIR}};
-    LogCapture log;
+    // Quarter-second frames, so that the toast's two seconds of drift and 0.3 s of fade fall on known frames.
+    ToastTest() : EngineFixture(testing::ContentSettings(), 0.25f) {}
 
     // The toast made last.
     Toast* Latest() {
@@ -91,7 +92,6 @@ TEST_F(ToastTest, TheLengthSetsTheBackgroundWidth) {
 }
 
 TEST_F(ToastTest, ADefaultToastDriftsUpThenFadesOutAndRemovesItself) {
-    constexpr float dt = 0.25f;
     Toast::MakeToast(ToastObj{});
     Toast* toast = Latest();
     ASSERT_NE(toast, nullptr);
@@ -105,7 +105,7 @@ TEST_F(ToastTest, ADefaultToastDriftsUpThenFadesOutAndRemovesItself) {
     // Two seconds of drift up by 100 units; the alpha stays full.
     float lastY = start;
     for (int frame = 1; frame <= 8; ++frame) {
-        engine.Frame(dt);
+        Frame();
         const float y = Anchored(*toast).y;
         EXPECT_GE(y, lastY) << "frame " << frame;
         EXPECT_LT(y, start + 100) << "frame " << frame;
@@ -114,14 +114,14 @@ TEST_F(ToastTest, ADefaultToastDriftsUpThenFadesOutAndRemovesItself) {
     }
     EXPECT_GT(lastY, start + 75);
     // Then 0.3 s of fade, moving up another 100.
-    engine.Frame(dt);
+    Frame();
     EXPECT_EQ(Anchored(*toast).y, start + 100);
     EXPECT_EQ(alpha->alpha, 1);
-    engine.Frame(dt);
+    Frame();
     EXPECT_NEAR(alpha->alpha, 1 - 0.25f / 0.3f, 1e-5f);
     EXPECT_NEAR(Anchored(*toast).y, start + 100 + 100 * 0.25f / 0.3f, 1e-3f);
     ASSERT_TRUE(root);
-    engine.Frame(dt);
+    Frame();
     EXPECT_FALSE(root);  // the whole copy goes, canvas included
     EXPECT_TRUE(FindObjectsOfType<Toast>().empty());
 }
@@ -130,15 +130,15 @@ TEST_F(ToastTest, AToastStandsStillWhileTheGameIsFrozen) {
     Toast::MakeToast(ToastObj{});
     Toast* toast = Latest();
     Ref<SceneNode> root(toast->Node().Root());
-    engine.RunFrames(2, 0.25f);
+    Frames(2);
     Time::SetTimeScale(0);
-    engine.Frame(0.25f);  // places the toast for the time counted before the freeze
+    Frame();  // places the toast for the time counted before the freeze
     const Vector2 before = Anchored(*toast);
-    engine.RunFrames(100, 0.25f);
+    Frames(100);
     ASSERT_TRUE(root);
     EXPECT_EQ(Anchored(*toast), before);
     Time::SetTimeScale(1);
-    engine.RunFrames(12, 0.25f);
+    Frames(12);
     EXPECT_FALSE(root);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/log/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "support/engine_fixture.h"
 #include "ui/game_windows.h"
 #include "ui/in_game_group.h"
 #include "ui/menu_group.h"
@@ -29,32 +30,15 @@ std::string Opened(const std::string& window) {
 }
 
 // The game's UI content on a 1280x720 screen, driven by taps the way a finger would.
-class UIContent : public ::testing::Test {
+class UIContent : public testing::EngineFixture {
 protected:
-    Engine engine{EngineSettings{.contentRoot = TUMBLE_TEST_CONTENT_DIR}};
-    LogCapture log;
+    // Frames long enough that the windows' animations end within the counts below.
+    UIContent() : EngineFixture(testing::ContentSettings(), kDt) {}
 
     SceneNode* Place(const std::string& path) {
         SceneNode* source = Resources::Load<SceneNode>(path);
         EXPECT_NE(source, nullptr) << path << ": " << ::testing::PrintToString(log.Lines(LogLevel::Error));
         return source ? Instantiate(*source) : nullptr;
-    }
-
-    // A press and release at one screen point, in one frame.
-    void Tap(Vector2 point) {
-        PointerFeed& feed = engine.Module<PointerFeed>();
-        feed.Push({0, point, true});
-        feed.Push({0, point, false});
-        engine.Frame(kDt);
-    }
-
-    template <typename P>
-    int FramesUntil(P predicate, int limit = 40) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            engine.Frame(kDt);
-            if (predicate()) return frame;
-        }
-        return -1;
     }
 
     std::string HitName(Vector2 point) {
@@ -82,7 +66,7 @@ TEST_F(UIContent, TheInGameGroupOpensItsScreenAndHidesTheOthers) {
         EXPECT_FALSE(hidden->Node().ActiveSelf());
         EXPECT_NE(hidden->anim.get(), nullptr);
     }
-    EXPECT_NE(FramesUntil([&] { return log.Contains(Opened("InGameWnd")); }), -1);
+    FramesUntil([&] { return log.Contains(Opened("InGameWnd")); });
     EXPECT_FALSE(log.Contains(Opened("PauseWnd")));
     // The touch controls are laid out on the in-game screen and start without complaint.
     EXPECT_NE(inGame->Node().Find("TouchControls"), nullptr);
@@ -94,7 +78,7 @@ TEST_F(UIContent, TappingPauseOpensThePauseScreenAndResumeClosesIt) {
     Place("UI/InGameGroup");
     PauseWnd* pause = UIMgr::GetWindow<PauseWnd>();
     ASSERT_NE(pause, nullptr);
-    engine.RunFrames(10, kDt);
+    Frames(10);
     const Vector2 pauseButton{1210, 650};  // 100 x 100, 20 px from the top right corner
     const Vector2 resumeButton{640, 320};  // centred, 40 px below the middle
     EXPECT_EQ(HitName(pauseButton), "PauseButton");
@@ -102,7 +86,7 @@ TEST_F(UIContent, TappingPauseOpensThePauseScreenAndResumeClosesIt) {
     Tap(pauseButton);
     EXPECT_TRUE(pause->Visible());
     EXPECT_TRUE(pause->anim->IsCurrentState("OnShow") || log.Contains(Opened("PauseWnd")));
-    EXPECT_NE(FramesUntil([&] { return log.Contains(Opened("PauseWnd")); }), -1);
+    FramesUntil([&] { return log.Contains(Opened("PauseWnd")); });
     // The pause screen covers the in-game screen: its backdrop takes the taps now.
     EXPECT_EQ(HitName(pauseButton), "PauseWnd");
     Tap(pauseButton);
@@ -112,7 +96,7 @@ TEST_F(UIContent, TappingPauseOpensThePauseScreenAndResumeClosesIt) {
     Tap(resumeButton);
     EXPECT_TRUE(pause->Visible());  // through its hide animation
     EXPECT_TRUE(pause->anim->IsCurrentState("OnHide"));
-    EXPECT_NE(FramesUntil([&] { return !pause->Visible(); }), -1);
+    FramesUntil([&] { return !pause->Visible(); });
     EXPECT_FALSE(pause->Node().ActiveSelf());
     EXPECT_EQ(HitName(pauseButton), "PauseButton");
 }
@@ -145,14 +129,14 @@ TEST_F(UIContent, AGroupInASceneLoadedTwiceKeepsItsFirstCopy) {
     EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
 
     engine.LoadScene(0);
-    engine.Frame(kDt);
+    Frame();
     EXPECT_EQ(log.Lines(LogLevel::Warning),
               (Lines{"<color=yellow>GameLog:</color> UI组已经注册：MenuGroup"}));
     EXPECT_EQ(UIMgr::GetGroup<MenuGroup>(), first);
     EXPECT_EQ(UIMgr::GetWindow<MenuWnd>(), menu);
     EXPECT_EQ(FindObjectsOfType<MenuGroup>(true).size(), 1u);
     UIMgr::CloseWnd<MenuWnd>();
-    EXPECT_NE(FramesUntil([&] { return !menu->Visible(); }), -1);
+    FramesUntil([&] { return !menu->Visible(); });
     EXPECT_EQ(UIMgr::OpenWnd<MenuWnd>(), menu);
     EXPECT_TRUE(menu->Node().ActiveInHierarchy());
 }

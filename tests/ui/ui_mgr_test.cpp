@@ -9,6 +9,7 @@
 #include "platform/core/errors.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 #include "ui/game_windows.h"
 #include "ui/in_game_group.h"
 #include "ui/menu_group.h"
@@ -35,11 +36,8 @@ std::string Error(const std::string& text) {
     return "<color=red>GameLog:</color> " + text;
 }
 
-class UIMgrTest : public ::testing::Test {
+class UIMgrTest : public testing::EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
-
     UIMgrTest() { UIHooks().clear(); }
 
     // A group node whose windows are added before the group component, as a loaded scene has them.
@@ -133,7 +131,7 @@ TEST_F(UIMgrTest, ASecondGroupOfAClassIsRefusedAndRemovesItselfLeavingTheFirstWo
     EXPECT_EQ(second->CurrentGroup(), nullptr);
 
     Ref<SceneNode> duplicateNode(&duplicate->Node());
-    engine.Frame(0.02f);  // the refused copy goes at the end of the frame
+    Frame();  // the refused copy goes at the end of the frame
     EXPECT_FALSE(duplicateNode);
     EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), registered);
     EXPECT_EQ(UIMgr::GetWindow<AlphaWnd>(), first);
@@ -311,7 +309,7 @@ TEST_F(UIMgrTest, CloseAllAndClear) {
     EXPECT_TRUE(UIMgr::groupDict.empty());
     EXPECT_TRUE(UIMgr::GetOpenedGroups().empty());
     EXPECT_FALSE(UIMgr::rootCanvas);
-    engine.Frame(0.02f);
+    Frame();
     EXPECT_FALSE(canvas);
     EXPECT_EQ(UIMgr::OpenGroup<FrontGroup>(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 #include "ui/ui_mgr.h"
 #include "ui/ui_state_behaviours.h"
 #include "ui/ui_test_windows.h"
@@ -26,13 +27,12 @@ constexpr float kDt = 0.05f;
 const std::string kAlphaOpened = "<color=green>GameLog:</color> AlphaWnd打开界面动画结束";
 
 // Windows driven by the animator with the game's own window controllers from content.
-class WindowProtocol : public ::testing::Test {
+class WindowProtocol : public testing::EngineFixture {
 protected:
-    Engine engine{EngineSettings{.contentRoot = TUMBLE_TEST_CONTENT_DIR}};
-    LogCapture log;
-    FrontGroup* group = nullptr;
+    // The window controllers' timings are counted in frames of kDt.
+    WindowProtocol() : EngineFixture(testing::ContentSettings(), kDt) { UIHooks().clear(); }
 
-    WindowProtocol() { UIHooks().clear(); }
+    FrontGroup* group = nullptr;
 
     AnimatorController* Controller(const std::string& path) {
         AnimatorController* controller = Resources::Load<AnimatorController>(path);
@@ -53,16 +53,6 @@ protected:
         group = node->AddComponent<FrontGroup>();
         node->SetActive(true);
         return alpha;
-    }
-
-    // Frames until the predicate holds, at most `limit`; the number of frames run.
-    template <typename P>
-    int FramesUntil(P predicate, int limit = 40) {
-        for (int frame = 1; frame <= limit; ++frame) {
-            engine.Frame(kDt);
-            if (predicate()) return frame;
-        }
-        return -1;
     }
 };
 
@@ -89,8 +79,8 @@ TEST_F(WindowProtocol, AWindowOpensAndClosesThroughItsAnimations) {
     EXPECT_TRUE(anim->Enabled());
     EXPECT_TRUE(anim->IsCurrentState("OnHide"));
     // Visible through the hide animation (0.2 s), hidden when its end state is entered.
-    engine.Frame(kDt);
-    engine.Frame(kDt);
+    Frame();
+    Frame();
     EXPECT_TRUE(alpha->Visible());
     EXPECT_TRUE(alpha->Node().ActiveSelf());
     const int closed = FramesUntil([&] { return !alpha->Node().ActiveSelf(); });
@@ -105,7 +95,7 @@ TEST_F(WindowProtocol, OpeningFromHiddenRunsOnShowTwiceButPlaysTheAnimationOnce)
     EXPECT_EQ(UIHooks(), (Lines{"AlphaWnd.OnShow", "AlphaWnd.OnShow"}));
     // Asked twice in a row, the state was not restarted: it ends on time, once.
     EXPECT_EQ(FramesUntil([&] { return log.Contains(kAlphaOpened); }), 6);
-    engine.RunFrames(10, kDt);
+    Frames(10);
     EXPECT_EQ(log.Count(kAlphaOpened), 1u);
     EXPECT_TRUE(alpha->Visible());
 }
@@ -113,7 +103,7 @@ TEST_F(WindowProtocol, OpeningFromHiddenRunsOnShowTwiceButPlaysTheAnimationOnce)
 TEST_F(WindowProtocol, OpeningAnOpenWindowPlaysItsOpenAnimationAgain) {
     AlphaWnd* alpha = MakeGroup(Controller("UI/Anims/WndFade"));
     UIMgr::OpenWnd<AlphaWnd>();
-    engine.RunFrames(10, kDt);
+    Frames(10);
     ASSERT_FALSE(alpha->anim->Enabled());
     UIHooks().clear();
     UIMgr::OpenWnd<AlphaWnd>();
@@ -126,7 +116,7 @@ TEST_F(WindowProtocol, OpeningAnOpenWindowPlaysItsOpenAnimationAgain) {
 TEST_F(WindowProtocol, SettingVisibleToItsValueLeavesTheAnimationAlone) {
     AlphaWnd* alpha = MakeGroup(Controller("UI/Anims/WndFade"));
     UIMgr::OpenWnd<AlphaWnd>();
-    engine.RunFrames(10, kDt);
+    Frames(10);
     ASSERT_TRUE(alpha->anim->IsCurrentState("Empty"));
     UIHooks().clear();
     alpha->SetVisible(true);
@@ -164,9 +154,9 @@ TEST_F(WindowProtocol, WindowAnimationsRunWhileTheGameIsFrozen) {
     alpha->anim->updateMode = AnimatorUpdateMode::UnscaledTime;  // as the content windows have it
     Time::SetTimeScale(0);
     UIMgr::OpenWnd<AlphaWnd>();
-    EXPECT_NE(FramesUntil([&] { return log.Contains(kAlphaOpened); }), -1);
+    FramesUntil([&] { return log.Contains(kAlphaOpened); });
     UIMgr::CloseWnd<AlphaWnd>();
-    EXPECT_NE(FramesUntil([&] { return !alpha->Visible(); }), -1);
+    FramesUntil([&] { return !alpha->Visible(); });
 }
 
 TEST_F(WindowProtocol, AControllerWithoutAHideStateLeavesTheWindowVisible) {
@@ -182,9 +172,9 @@ TEST_F(WindowProtocol, AControllerWithoutAHideStateLeavesTheWindowVisible) {
                                               {"behaviours", {{{"type", "OnUIOpen"}}}}}}}});
     AlphaWnd* alpha = MakeGroup(Controller("UI/Anims/NoHide"));
     UIMgr::OpenWnd<AlphaWnd>();
-    engine.RunFrames(10, kDt);
+    Frames(10);
     UIMgr::CloseWnd<AlphaWnd>();
-    engine.RunFrames(20, kDt);
+    Frames(20);
     EXPECT_TRUE(alpha->Visible());
     EXPECT_TRUE(alpha->Node().ActiveSelf());
 }
@@ -207,7 +197,7 @@ TEST_F(WindowProtocol, AWindowOpenedUnderAHiddenGroupAnimatesWhenTheGroupIsShown
     UIMgr::OpenWnd<AlphaWnd>();
     EXPECT_TRUE(alpha->Visible());
     EXPECT_TRUE(alpha->Node().ActiveSelf());
-    engine.RunFrames(10, kDt);
+    Frames(10);
     EXPECT_FALSE(log.Contains(kAlphaOpened));  // nothing is seen or played under a hidden group
     UIHooks().clear();
     UIMgr::OpenGroup<FrontGroup>();
@@ -222,10 +212,10 @@ TEST_F(WindowProtocol, TheStateBehavioursDoNothingWithoutAWindow) {
     Animator* animator = node->AddComponent<Animator>();
     animator->SetController(Controller("UI/Anims/WndFade"));
     animator->Play("OnShow");
-    engine.RunFrames(10, kDt);
+    Frames(10);
     EXPECT_TRUE(animator->Enabled());  // nobody switched it off
     animator->Play("OnHide");
-    engine.RunFrames(10, kDt);
+    Frames(10);
     EXPECT_TRUE(node->ActiveSelf());
     EXPECT_EQ(animator->GetBehaviour<OnUIEmpty>()->baseWnd.get(), nullptr);
 }
