@@ -13,7 +13,7 @@ namespace {
 
 class ActionInputTest : public testing::EngineFixture {
 protected:
-    InputDriver& driver = Input();
+    InputDriver& driver = Driver();
     ActionInputHandler* handler = nullptr;
 
     void SetUp() override {

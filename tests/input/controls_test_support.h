@@ -17,7 +17,7 @@ namespace tumble::testing {
 // go through the input driver, the pointer feed and the UI event system, one frame at a time.
 class ControlsTest : public EngineFixture {
 protected:
-    InputDriver& driver = Input();
+    InputDriver& driver = Driver();
     Canvas* canvas = SceneNode::Create("Canvas")->AddComponent<Canvas>();
 
     // One frame for each step: down at `from`, then a move to each point, then up (if `release`).

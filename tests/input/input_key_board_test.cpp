@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 
 class InputKeyBoardTest : public testing::EngineFixture {
 protected:
-    InputDriver& driver = Input();
+    InputDriver& driver = Driver();
     InputManager* manager = InputManager::Instance();
 
     void SetUp() override {

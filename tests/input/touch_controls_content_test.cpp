@@ -22,7 +22,7 @@ class TouchControlsContent : public testing::EngineFixture {
 protected:
     TouchControlsContent() : EngineFixture(testing::ContentSettings()) {}
 
-    InputDriver& driver = Input();
+    InputDriver& driver = Driver();
     SceneNode* controls = nullptr;
     std::vector<std::string> flags;  // "J" jump held, "A" attack down, "T", "M" down, per frame
 

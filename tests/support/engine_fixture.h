@@ -47,11 +47,11 @@ protected:
     }
 
     // The input driver, made on first use (make it before the first frame if a case needs it from then on).
-    InputDriver& Input() { return engine.Module<InputDriver>(); }
+    InputDriver& Driver() { return engine.Module<InputDriver>(); }
     // A finger touching, moving and lifting, applied at the next frame's input step.
-    void Down(Vector2 at, int32_t finger = 0) { Input().TouchDown(finger, at); }
-    void Move(Vector2 to, int32_t finger = 0) { Input().TouchMove(finger, to); }
-    void Up(int32_t finger = 0) { Input().TouchUp(finger); }
+    void Down(Vector2 at, int32_t finger = 0) { Driver().TouchDown(finger, at); }
+    void Move(Vector2 to, int32_t finger = 0) { Driver().TouchMove(finger, to); }
+    void Up(int32_t finger = 0) { Driver().TouchUp(finger); }
     // A finger pressed and lifted at one screen point within the next frame, which this runs.
     void Tap(Vector2 at, int32_t finger = 0) {
         Down(at, finger);
@@ -59,8 +59,8 @@ protected:
         Frame();
     }
     // Keys, applied at the next frame's input step.
-    void KeyDown(KeyCode key) { Input().PressKey(key); }
-    void KeyUp(KeyCode key) { Input().ReleaseKey(key); }
+    void KeyDown(KeyCode key) { Driver().PressKey(key); }
+    void KeyUp(KeyCode key) { Driver().ReleaseKey(key); }
     // The next frame's pointer samples, given directly to the UI event system without the input driver.
     PointerFeed& Feed() { return engine.Module<PointerFeed>(); }
 

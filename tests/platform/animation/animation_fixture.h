@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"
+#include "support/engine_fixture.h"
 #include "support/recorder.h"
 
 namespace tumble::testing {
@@ -44,10 +45,11 @@ public:
 };
 
 // A stage with one node carrying an Animator, controllers and clips registered in memory, and the log.
-class AnimationFixture : public ::testing::Test {
+class AnimationFixture : public EngineFixture {
 protected:
-    Engine engine;
-    LogCapture log;
+    // Frames of 0.05 s unless a case says otherwise; the clips' lengths are chosen against it.
+    AnimationFixture() : EngineFixture({}, 0.05f) {}
+
     SceneNode* node = SceneNode::Create("Hero");
     Animator* animator = node->AddComponent<Animator>();
 
@@ -75,7 +77,6 @@ protected:
         return Resources::Load<Sprite>(path);
     }
     std::string Current() const { return std::string(animator->GetCurrentStateInfo().name); }
-    void Frames(int count, float dt = 0.05f) { engine.RunFrames(count, dt); }
 };
 
 }  // namespace tumble::testing

@@ -58,16 +58,16 @@ TEST_F(AnimatorEvents, EventsCallMethodsByNameOnEveryComponentOfTheNodeWithTheir
     PlayOnce({Event(0, "Ping"), Event(0.125, "Phase", "Action"), Event(0.125, "Phase", 2),
               Event(0.25, "Count", 3), Event(0.375, "Speed", 1.5), Event(0.5, "Say", "你好"),
               Event(0.5, "Count")});
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Ping", "off.Ping", "a.Phase Action", "off.Phase Action",
                                                  "a.Phase Recovery", "off.Phase Recovery"}));
     Calls().clear();
-    Frames(3, 0.125f);
+    engine.RunFrames(3, 0.125f);
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"a.Count 3", "off.Count 3", "a.Speed 1.500000", "off.Speed 1.500000",
                                         "a.Say 你好", "off.Say 你好", "a.Count 0", "off.Count 0"}));
     Calls().clear();
-    Frames(3, 0.125f);  // a state that does not loop fires nothing after its end
+    engine.RunFrames(3, 0.125f);  // a state that does not loop fires nothing after its end
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -78,7 +78,7 @@ TEST_F(AnimatorEvents, EventsFireInTimeOrderOncePerPassOfALoop) {
     std::vector<std::vector<std::string>> perFrame;
     for (int i = 0; i < 8; ++i) {
         Calls().clear();
-        Frames(1, 0.125f);
+        engine.Frame(0.125f);
         perFrame.push_back(Calls());
     }
     using V = std::vector<std::string>;
@@ -86,7 +86,7 @@ TEST_F(AnimatorEvents, EventsFireInTimeOrderOncePerPassOfALoop) {
               (std::vector<V>{{"r.Count 1"}, {}, {"r.Count 2"}, {}, {"r.Count 1"}, {}, {"r.Count 2"}, {}}));
     Calls().clear();
     Time::SetTimeScale(4);
-    Frames(1, 0.25f);  // a long frame covers two passes: each event twice, in order
+    engine.Frame(0.25f);  // a long frame covers two passes: each event twice, in order
     EXPECT_EQ(Calls(), (V{"r.Count 1", "r.Count 2", "r.Count 1", "r.Count 2"}));
 }
 
@@ -98,11 +98,11 @@ TEST_F(AnimatorEvents, AnEventThatPlaysAnotherStateEndsTheUpdate) {
     Use("Anim/Hop", {{"states",
                       {{{"name", "Hop"}, {"clip", {{"asset", "Clips/Hop"}}}},
                        {{"name", "Land"}, {"clip", {{"asset", "Clips/Land"}}}}}}});
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     // The event that changed the state still reaches all its receivers; the clip's later events are skipped.
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Jump Land", "b.Jump Land"}));
     EXPECT_EQ(Current(), "Land");
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Jump Land", "b.Jump Land", "a.Count 1", "b.Count 1"}));
 }
 
@@ -111,7 +111,7 @@ TEST_F(AnimatorEvents, AnEventThatDestroysTheAnimatorsNodeAtOnceEndsEverythingSa
     node->AddComponent<AnimTestReceiver>()->label = "b";
     Ref<Animator> alive(animator);
     PlayOnce({Event(0, "Vanish"), Event(0, "Ping")});
-    Frames(2, 0.125f);
+    engine.RunFrames(2, 0.125f);
     EXPECT_FALSE(alive);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Vanish"}));
 }
@@ -119,7 +119,7 @@ TEST_F(AnimatorEvents, AnEventThatDestroysTheAnimatorsNodeAtOnceEndsEverythingSa
 TEST_F(AnimatorEvents, AMethodNoComponentHasIsWarnedOncePerAnimator) {
     node->AddComponent<AnimTestReceiver>();
     PlayOnce({Event(0, "AnimationFinishTrigger"), Event(0.25, "Ping")}, true);
-    Frames(8, 0.125f);
+    engine.RunFrames(8, 0.125f);
     EXPECT_EQ(log.Lines(LogLevel::Warning),
               (std::vector<std::string>{"Hero (Animator): no component of 'Hero' has the method "
                                         "'AnimationFinishTrigger' that the clip 'Swing' calls"}));
@@ -217,7 +217,7 @@ TEST_F(AnimatorSpriteKeys, KeysSetTheSpriteAndEachChangeIsDeliveredOnceInItsFram
     Use("Anim/Attack", {{"states", {{{"name", "Attack"}, {"clip", {{"asset", "Clips/Attack"}}}}}}});
     std::vector<std::string> shown;
     for (int i = 0; i < 5; ++i) {
-        Frames(1, 0.125f);
+        engine.Frame(0.125f);
         shown.push_back(renderer->GetSprite() ? std::string(renderer->GetSprite()->Name()) : "none");
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "2", "3", "3"}));
@@ -228,7 +228,7 @@ TEST_F(AnimatorSpriteKeys, TheNotificationComesAfterTheAnimationStepAndBeforeThe
     Use("Anim/Attack", {{"states", {{{"name", "Attack"}, {"clip", {{"asset", "Clips/Attack"}}}}}}});
     SceneNode::Create("Watcher")->AddComponent<Probe>("w");
     Calls().clear();
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     std::vector<std::string> seen;
     for (const std::string& call : Calls())
         if (call != "w.OnPhysicsStep") seen.push_back(call);
@@ -237,7 +237,7 @@ TEST_F(AnimatorSpriteKeys, TheNotificationComesAfterTheAnimationStepAndBeforeThe
 
 TEST_F(AnimatorSpriteKeys, ClearingTheSpriteAndUnregisteringInOneFrameDeliversNothing) {
     Use("Anim/Attack", {{"states", {{{"name", "Attack"}, {"clip", {{"asset", "Clips/Attack"}}}}}}});
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     ASSERT_EQ(delivered.size(), 1u);
     // A weapon's disable hook: it stops the animation, clears the sprite, then unregisters.
     std::vector<std::string> late;
@@ -247,7 +247,7 @@ TEST_F(AnimatorSpriteKeys, ClearingTheSpriteAndUnregisteringInOneFrameDeliversNo
     renderer->SetSprite(nullptr);
     renderer->UnregisterSpriteChangeCallback(watcher);
     EXPECT_TRUE(late.empty());  // never inside the setter
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     EXPECT_TRUE(late.empty());
     EXPECT_EQ(renderer->GetSprite(), nullptr) << "the stopped animation no longer sets it";
     EXPECT_EQ(delivered, (std::vector<std::string>{"1:1", "2:none"}));
@@ -259,7 +259,7 @@ TEST_F(AnimatorSpriteKeys, AKeyForAPathWithoutASpriteRendererIsWarnedOnce) {
           {"spriteKeys", {{{"time", 0}, {"path", "Weapon"}, {"sprite", {{"asset", "Sprites/1"}}}}}}});
     Use("Anim/Lost",
         {{"states", {{{"name", "Attack"}, {"clip", {{"asset", "Clips/Lost"}}}, {"loop", true}}}}});
-    Frames(6, 0.125f);
+    engine.RunFrames(6, 0.125f);
     EXPECT_EQ(
         log.Lines(LogLevel::Warning),
         (std::vector<std::string>{

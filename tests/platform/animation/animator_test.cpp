@@ -119,11 +119,11 @@ TEST_F(AnimatorPlay, PlayMakesTheStateCurrentAtOnceAndDoesNotRestartIt) {
     EXPECT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0);
     EXPECT_TRUE(Calls().empty());  // behaviours run in the animation update
 
-    Frames(2, 0.25f);
+    engine.RunFrames(2, 0.25f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.5f);
     animator->Play("OnShow");  // already playing: nothing restarts
     animator->Play(Animator::StringToHash("OnShow"));
-    Frames(1, 0.25f);
+    engine.Frame(0.25f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.75f);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"show.Enter OnShow", "r.Ping"}));
 }
@@ -169,7 +169,7 @@ TEST_F(AnimatorStates, AutomaticExitsChainFromStateToState) {
                          State("C", {{"loop", true}, {"behaviours", Recorder("c")}})}}});
     std::vector<std::string> seen;
     for (int i = 0; i < 7; ++i) {
-        Frames(1, 0.05f);
+        Frames(1);
         seen.push_back(Current());
     }
     // A state leaves in the update in which its time reaches its length; the next is entered an update later.
@@ -200,19 +200,19 @@ TEST_F(AnimatorStates, AWindowOpensAndClosesThroughTimedStatesAndHidesOnEntering
     Calls().clear();
     std::vector<std::string> states;
     for (int i = 0; i < 4; ++i) {
-        Frames(1, 0.125f);
+        engine.Frame(0.125f);
         states.push_back(Current());
     }
     EXPECT_EQ(states, (std::vector<std::string>{"OnShow", "Opened", "Opened", "Opened"}));
 
     animator->Play("OnHide");
-    Frames(2, 0.125f);
+    engine.RunFrames(2, 0.125f);
     EXPECT_TRUE(node->ActiveSelf()) << "hiding ends only on entering the closed state";
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     EXPECT_FALSE(node->ActiveSelf());
 
     node->SetActive(true);  // shown again: the opening plays from its start
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     std::vector<std::string> hooks;
     for (const std::string& c : Calls())
         if (c.rfind("window.", 0) != 0) hooks.push_back(c);
@@ -226,19 +226,19 @@ TEST_F(AnimatorStates, AStateTakesItsLengthFromItsClipAndItsSpeed) {
                        {State("Swing", {{"clip", {{"asset", "Clips/Half"}}}, {"speed", 2}, {"next", "Idle"}}),
                         State("Idle", {{"loop", true}})}}});
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().length, 0.5f);
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.5f);
-    Frames(1, 0.125f);
+    engine.Frame(0.125f);
     EXPECT_EQ(Current(), "Idle");
 }
 
 TEST_F(AnimatorStates, ALoopingStateCountsItsPassesAndANonLoopingOneStopsAtItsEnd) {
     Use("Anim/Loops",
         {{"states", {State("Spin", {{"length", 0.2}, {"loop", true}}), State("Once", {{"length", 0.2}})}}});
-    Frames(5, 0.1f);
+    engine.RunFrames(5, 0.1f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 2.5f);
     animator->Play("Once");
-    Frames(5, 0.1f);
+    engine.RunFrames(5, 0.1f);
     EXPECT_EQ(Current(), "Once");
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 1.0f);
 }
@@ -498,11 +498,11 @@ TEST_F(AnimatorParameters, AnExitTimeHoldsATransitionBackUntilThatPointOfTheStat
                            {"transitions",
                             Json::array({{{"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 0.5}}})}}),
            State("Idle", {{"loop", true}})}}});
-    Frames(2, 0.2f);
+    engine.RunFrames(2, 0.2f);
     EXPECT_EQ(Current(), "Swing");
-    Frames(1, 0.2f);  // normalized time 0.6 after this update
+    engine.Frame(0.2f);  // normalized time 0.6 after this update
     EXPECT_EQ(Current(), "Swing");
-    Frames(1, 0.2f);  // tested before advancing: 0.6 >= 0.5
+    engine.Frame(0.2f);  // tested before advancing: 0.6 >= 0.5
     EXPECT_EQ(Current(), "Idle");
 }
 
@@ -521,13 +521,13 @@ Json TimedController() {
 TEST_F(AnimatorActivity, ADisabledAnimatorStandsStillAndGoesOnWhereItStopped) {
     Use("Anim/Timed", TimedController());
     animator->Play("Attack");
-    Frames(2, 0.1f);
+    engine.RunFrames(2, 0.1f);
     animator->SetEnabled(false);
-    Frames(5, 0.1f);
+    engine.RunFrames(5, 0.1f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.2f);
     animator->SetBool("Active", true);  // writes stick while disabled
     animator->SetEnabled(true);
-    Frames(1, 0.1f);
+    engine.Frame(0.1f);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.3f);
     EXPECT_TRUE(animator->GetBool("Active"));
     // Played before the first update: the default state was never entered, so it is never left either.
@@ -578,14 +578,14 @@ TEST_F(AnimatorActivity, DeactivationRewindsToTheDefaultStateAndKeepsParameters)
     Use("Anim/Timed", TimedController());
     Frames(1);
     animator->Play("Attack");
-    Frames(2, 0.1f);
+    engine.RunFrames(2, 0.1f);
     node->SetActive(false);
     EXPECT_EQ(Current(), "Idle");
     animator->SetBool("Active", true);  // set while inactive: kept
     animator->Play("Attack");           // and so is a state played while inactive
     Frames(3);
     node->SetActive(true);
-    Frames(1, 0.1f);
+    engine.Frame(0.1f);
     EXPECT_EQ(Current(), "Attack");
     EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0.1f);
     EXPECT_TRUE(animator->GetBool("Active"));
@@ -612,7 +612,7 @@ TEST_F(AnimatorActivity, AControllerGivenWhileInactivePlaysFromItsDefaultStateOn
 TEST_F(AnimatorActivity, SettingTheSameControllerAgainChangesNothing) {
     AnimatorController* c = Use("Anim/Timed", TimedController());
     animator->Play("Attack");
-    Frames(1, 0.1f);
+    engine.Frame(0.1f);
     animator->SetController(c);
     EXPECT_EQ(Current(), "Attack");
     animator->SetController(nullptr);
@@ -640,7 +640,7 @@ TEST_F(AnimatorActivity, UnscaledAnimatorsRunWhileTheGameIsPaused) {
     menu->updateMode = AnimatorUpdateMode::UnscaledTime;
     menu->SetController(c);
     Time::SetTimeScale(0);
-    Frames(2, 0.1f);
+    engine.RunFrames(2, 0.1f);
     EXPECT_EQ(animator->GetCurrentStateInfo().normalizedTime, 0);
     EXPECT_FLOAT_EQ(menu->GetCurrentStateInfo().normalizedTime, 0.2f);
 }

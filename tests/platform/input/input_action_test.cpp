@@ -11,6 +11,7 @@
 #include "platform/input/input_driver.h"
 #include "platform/log/log.h"
 #include "platform/text/text_form.h"
+#include "support/engine_fixture.h"
 #include "support/recorder.h"
 #include "tests/platform/input/player_input_asset.h"
 
@@ -36,16 +37,15 @@ struct Recorder {
     Lines Take() { return std::exchange(lines, {}); }
 };
 
-struct ActionInput : ::testing::Test {
-    Engine engine;
-    InputDriver& driver = engine.Module<InputDriver>();
+struct ActionInput : testing::EngineFixture {
+    ActionInput() : EngineFixture({}, kDt) {}
+
+    InputDriver& driver = Driver();
     InputActionAsset* asset = InputActionAsset::FromJson(testing::kPlayerInputJson, "PlayerInput.json");
     InputActionMap& gamePlay = *asset->FindActionMap("GamePlay", true);
     InputAction& movement = *gamePlay.FindAction("Movement", true);
     InputAction& jump = *gamePlay.FindAction("Jump", true);
     Recorder recorder;
-
-    void Frame() { engine.Frame(kDt); }
 };
 
 TEST_F(ActionInput, TheAssetHoldsItsMapsActionsBindingsAndSchemesInFileOrder) {

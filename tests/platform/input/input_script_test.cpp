@@ -14,6 +14,7 @@
 #include "platform/input/input_driver.h"
 #include "platform/input/pointer_feed.h"
 #include "platform/input/touchscreen.h"
+#include "support/engine_fixture.h"
 #include "support/recorder.h"
 
 namespace tumble {
@@ -21,10 +22,10 @@ namespace {
 
 constexpr float kDt = 0.125f;
 
-struct InputScript : ::testing::Test {
-    Engine engine;
-    InputDriver& driver = engine.Module<InputDriver>();
-    void Frame() { engine.Frame(kDt); }
+struct InputScript : testing::EngineFixture {
+    InputScript() : EngineFixture({}, kDt) {}
+
+    InputDriver& driver = Driver();
 };
 
 std::string Describe(const std::vector<PointerSample>& samples) {

@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"
 #include "platform/log/log.h"
+#include "support/engine_fixture.h"
 #include "support/recorder.h"
 
 namespace tumble {
@@ -17,10 +18,10 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr float kDt = 0.125f;  // exact in binary, so script times land in predictable frames
 
-struct LegacyInput : ::testing::Test {
-    Engine engine;
-    InputDriver& driver = engine.Module<InputDriver>();
-    void Frame() { engine.Frame(kDt); }
+struct LegacyInput : testing::EngineFixture {
+    LegacyInput() : EngineFixture({}, kDt) {}
+
+    InputDriver& driver = Driver();
 };
 
 TEST_F(LegacyInput, KeyEdgesLastTheWholeFrameForEveryReaderAndAreGoneTheNext) {

@@ -11,7 +11,6 @@ namespace {
 using testing::Box;
 using testing::NameOf;
 using testing::NodeAt;
-using testing::Steps;
 
 class Physics2DBody : public testing::Physics2DFixture {};
 
@@ -30,7 +29,7 @@ TEST_F(Physics2DBody, ABodyFallsUnderGravityFrameByFrame) {
     Rigidbody2D* body = FallingBox("box", {3, 10});
     const float dt = engine.Settings().fixedDeltaTime;
     for (int n = 1; n <= 50; ++n) {
-        Steps(1);
+        Frame();
         // Box2D integrates velocity, then position, with the step's new velocity.
         const float v = -9.81f * dt * static_cast<float>(n);
         const float y = 10 - 9.81f * dt * dt * static_cast<float>(n * (n + 1)) / 2;
@@ -60,7 +59,7 @@ TEST(Physics2DBodyCases, GravityScaleAndWorldGravityDecideTheFall) {
         EXPECT_EQ(Physics2D::Gravity(), c.gravity);
         Rigidbody2D* body = FallingBox("box", {0, 0});
         body->gravityScale = c.gravityScale;
-        Steps(50);
+        engine.RunFrames(50, engine.Settings().fixedDeltaTime);
         EXPECT_NEAR(body->Velocity().x, c.velocityAfterOneSecond.x, 1e-3f);
         EXPECT_NEAR(body->Velocity().y, c.velocityAfterOneSecond.y, 1e-3f);
     }
@@ -70,7 +69,7 @@ TEST_F(Physics2DBody, ABodyOnTheGroundStaysOnIt) {
     Floor();
     Rigidbody2D* body = FallingBox("box", {2, 0.5f});
     for (int n = 0; n < 300; ++n) {
-        Steps(1);
+        Frame();
         const Vector3 p = body->Node().Position();
         ASSERT_NEAR(p.y, 0.5f, 0.02f) << "frame " << n;
         ASSERT_NEAR(p.x, 2.0f, 1e-4f) << "frame " << n;
@@ -82,7 +81,7 @@ TEST_F(Physics2DBody, ABodyOnTheGroundStaysOnIt) {
 TEST_F(Physics2DBody, ABodyDroppedOnTheGroundComesToRestOnIt) {
     Floor();
     Rigidbody2D* body = FallingBox("box", {0, 3});
-    Steps(150);
+    Frames(150);
     EXPECT_NEAR(body->Node().Position().y, 0.5f, 0.02f);
     EXPECT_NEAR(body->Velocity().y, 0, 1e-3f);
 }
@@ -101,10 +100,10 @@ TEST(Physics2DBodyCases, DisabledOrInactiveGroundNoLongerHoldsBodies) {
         Engine engine;
         BoxCollider2D* floor = Floor();
         Rigidbody2D* body = FallingBox("box", {0, 0.5f});
-        Steps(20);
+        engine.RunFrames(20, engine.Settings().fixedDeltaTime);
         EXPECT_NEAR(body->Node().Position().y, 0.5f, 0.02f);
         c.remove(*floor);
-        Steps(20);
+        engine.RunFrames(20, engine.Settings().fixedDeltaTime);
         EXPECT_LT(body->Node().Position().y, 0.0f);
     }
 }
@@ -113,7 +112,7 @@ TEST_F(Physics2DBody, ATriggerLetsBodiesThrough) {
     BoxCollider2D* floor = Floor();
     floor->isTrigger = true;
     Rigidbody2D* body = FallingBox("box", {0, 0.5f});
-    Steps(20);
+    Frames(20);
     EXPECT_LT(body->Node().Position().y, 0.0f);
 }
 
@@ -123,16 +122,16 @@ TEST_F(Physics2DBody, IgnoredLayerPairsDoNotCollide) {
     Rigidbody2D* moved = FallingBox("moved", {0, 0.5f});
     Rigidbody2D* other = FallingBox("other", {5, 0.5f});
     resting->Node().SetLayer(8);
-    Steps(20);  // all three rest on the floor
+    Frames(20);  // all three rest on the floor
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 9));
 
     // Turning a pair off lets go of contacts already made, and so does moving a body onto an ignored layer.
     Physics2D::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(9, 8));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 8));
-    Steps(1);
+    Frame();
     moved->Node().SetLayer(8);
-    Steps(20);
+    Frames(20);
     EXPECT_LT(resting->Node().Position().y, 0.0f);
     EXPECT_LT(moved->Node().Position().y, 0.0f);
     EXPECT_NEAR(other->Node().Position().y, 0.5f, 0.02f);
@@ -142,17 +141,17 @@ TEST_F(Physics2DBody, IgnoredLayerPairsDoNotCollide) {
     Physics2D::IgnoreLayerCollision(8, 9, false);
     Rigidbody2D* late = FallingBox("late", {-2, 0.5f});
     late->Node().SetLayer(8);
-    Steps(20);
+    Frames(20);
     EXPECT_NEAR(late->Node().Position().y, 0.5f, 0.02f);
 }
 
 TEST_F(Physics2DBody, NodesMovedByCodeCarryTheirBodies) {
     Rigidbody2D* body = FallingBox("box", {0, 0});
     body->gravityScale = 0;
-    Steps(1);
+    Frame();
     body->Node().SetPosition(Vector3(5, 7, 2));
     body->Node().SetEulerAngles(Vector3(0, 0, 30));
-    Steps(1);
+    Frame();
     EXPECT_EQ(body->Position(), Vector2(5, 7));
     EXPECT_NEAR(body->Rotation(), 30, 1e-4f);
     EXPECT_EQ(body->Node().Position(), Vector3(5, 7, 2));  // z is the node's own
@@ -180,7 +179,7 @@ TEST_F(Physics2DBody, ARotationSetEveryStepIsTheBodysRotation) {
         self.Node().SetEulerAngles(Vector3(0, 0, lastSet));
     };
     for (int n = 0; n < 30; ++n) {
-        Steps(1);
+        Frame();
         ASSERT_NEAR(body->Rotation(), lastSet, 1e-3f) << n;
         ASSERT_NEAR(math::SignedAngle180(body->Node().EulerAngles().z), lastSet, 1e-3f) << n;
     }
@@ -193,7 +192,7 @@ TEST_F(Physics2DBody, VelocitiesMoveKinematicBodiesAndWriteBackIntoNodes) {
     body->SetVelocity(Vector2(2, -1));
     body->SetAngularVelocity(90);
     EXPECT_FLOAT_EQ(body->AngularVelocity(), 90);
-    Steps(50);
+    Frames(50);
     EXPECT_NEAR(body->Node().Position().x, 2, 1e-4f);
     EXPECT_NEAR(body->Node().Position().y, -1, 1e-4f);
     EXPECT_NEAR(body->Node().EulerAngles().z, 90, 1e-3f);
@@ -205,24 +204,24 @@ TEST_F(Physics2DBody, AMirroredNodeStaysMirroredWhileItsBodyTurns) {
     body->Node().SetEulerAngles(Vector3(0, 180, 0));
     body->bodyType = RigidbodyType2D::Kinematic;
     body->SetAngularVelocity(45);
-    Steps(50);
+    Frames(50);
     const Quaternion expected = math::AngleAxis(45, Vector3(0, 0, 1)) * math::Euler(0, 180, 0);
     EXPECT_LT(math::Angle(body->Node().Rotation(), expected), 0.01f);
 }
 
 TEST_F(Physics2DBody, ABodyTurnedStaticStopsWhereItIs) {
     Rigidbody2D* body = FallingBox("stuck", {0, 10});
-    Steps(10);
+    Frames(10);
     body->bodyType = RigidbodyType2D::Static;
-    Steps(1);
+    Frame();
     const Vector3 at = body->Node().Position();
-    Steps(20);
+    Frames(20);
     EXPECT_EQ(body->Node().Position(), at);
     EXPECT_EQ(body->Velocity(), Vector2(0, 0));
     // A static body still follows its node.
     body->Node().SetPosition(Vector3(4, 4, 0));
     body->Node().SetEulerAngles(Vector3(0, 0, 90));
-    Steps(1);
+    Frame();
     EXPECT_EQ(body->Position(), Vector2(4, 4));
     EXPECT_NEAR(body->Rotation(), 90, 1e-4f);
     EXPECT_EQ(body->Node().Position(), Vector3(4, 4, 0));
@@ -230,7 +229,7 @@ TEST_F(Physics2DBody, ABodyTurnedStaticStopsWhereItIs) {
 
 TEST_F(Physics2DBody, AColliderAddedToAChildAtRunTimeJoinsTheParentsBody) {
     Rigidbody2D* body = FallingBox("projectile", {0, 10});
-    Steps(5);
+    Frames(5);
     EXPECT_FLOAT_EQ(body->Mass(), 1);
     SceneNode* child = NodeAt("ParryCollider", {0, 0}, &body->Node());
     child->SetLayer(8);
@@ -241,14 +240,14 @@ TEST_F(Physics2DBody, AColliderAddedToAChildAtRunTimeJoinsTheParentsBody) {
     EXPECT_EQ(parry->AttachedRigidbody(), body);
     EXPECT_FLOAT_EQ(body->Mass(), 1);  // triggers weigh nothing
     for (int n = 0; n < 20; ++n) {
-        Steps(1);
+        Frame();
         const Vector3 p = body->Node().Position();
         ASSERT_EQ(NameOf(Physics2D::OverlapCircle({p.x + 1, p.y}, 0.01f, 1 << 8)), "ParryCollider") << n;
         ASSERT_EQ(NameOf(Physics2D::OverlapCircle({p.x + 1.3f, p.y}, 0.01f, 1 << 8)), "none") << n;
     }
     // A solid child collider adds its area to the body's mass.
     parry->isTrigger = false;
-    Steps(1);
+    Frame();
     EXPECT_FLOAT_EQ(body->Mass(), 1.25f);
 }
 
@@ -258,22 +257,22 @@ TEST_F(Physics2DBody, ChangedFieldsScalesAndParentsAreTakenUpBeforeTheNextStep) 
     box->size = Vector2(3, 1);
     box->Node().SetLocalScale(Vector3(2, 1, 1));
     EXPECT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}).distance, 4.5f);  // not before the step
-    Steps(1);
+    Frame();
     EXPECT_EQ(Physics2D::Raycast({-5, 0}, {1, 0}).distance, 2.0f);
 
     // Moved under a body, the collider goes with it.
     Rigidbody2D* body = FallingBox("body", {10, 10});
     box->Node().SetParent(&body->Node());
-    Steps(1);
+    Frame();
     EXPECT_EQ(box->AttachedRigidbody(), body);
     const float before = box->Node().Position().y;
-    Steps(5);
+    Frames(5);
     EXPECT_LT(box->Node().Position().y, before);
     const Vector3 p = box->Node().Position();
     EXPECT_EQ(NameOf(Physics2D::OverlapCircle({p.x + 2.9f, p.y}, 0.01f)), "box");
     // And out from under it, it stays where it was put.
     box->Node().SetParent(nullptr);
-    Steps(5);
+    Frames(5);
     EXPECT_EQ(box->AttachedRigidbody(), nullptr);
     EXPECT_EQ(box->Node().Position(), p);
     EXPECT_EQ(NameOf(Physics2D::OverlapCircle({p.x + 2.9f, p.y}, 0.01f)), "box");
@@ -284,19 +283,19 @@ TEST_F(Physics2DBody, CollidersOfARemovedBodyStayAsFixedParts) {
     BoxCollider2D* box = body->Node().GetComponent<BoxCollider2D>();
     SceneNode* child = NodeAt("child", {2, 0}, &body->Node());
     BoxCollider2D* childBox = child->AddComponent<BoxCollider2D>();
-    Steps(10);
+    Frames(10);
     EXPECT_EQ(box->AttachedRigidbody(), body);
     EXPECT_EQ(childBox->AttachedRigidbody(), body);
     const Vector3 at = body->Node().Position();
     DestroyImmediate(body);
     EXPECT_EQ(box->AttachedRigidbody(), nullptr);
-    Steps(10);
+    Frames(10);
     EXPECT_EQ(box->Node().Position(), at);
     EXPECT_EQ(NameOf(Physics2D::OverlapCircle({at.x + 2, at.y}, 0.01f)), "child");
     // A new body takes them along again.
     Rigidbody2D* again = box->Node().AddComponent<Rigidbody2D>();
     EXPECT_EQ(childBox->AttachedRigidbody(), again);
-    Steps(10);
+    Frames(10);
     EXPECT_LT(box->Node().Position().y, at.y);
 }
 
@@ -310,12 +309,12 @@ TEST_F(Physics2DBody, VelocitySetBeforeTheBodyEntersTheWorldAppliesWhenItDoes) {
     EXPECT_EQ(body->Velocity(), Vector2(5, 0));
     node->SetActive(true);
     EXPECT_TRUE(body->IsInWorld());
-    Steps(50);
+    Frames(50);
     EXPECT_NEAR(node->Position().x, 5, 1e-4f);
     // One that leaves and comes back starts at rest.
     node->SetActive(false);
     node->SetActive(true);
-    Steps(5);
+    Frames(5);
     EXPECT_EQ(body->Velocity(), Vector2(0, 0));
     EXPECT_NEAR(node->Position().x, 5, 1e-4f);
 }
@@ -329,7 +328,7 @@ TEST(Physics2DBodyCases, ContactsTurnBodiesUnlessRotationIsFrozen) {
         Box("step", {0.5f, 0.25f}, {1, 0.5f});
         Rigidbody2D* body = FallingBox("box", {-0.2f, 2});
         body->freezeRotation = frozen;
-        Steps(100);
+        engine.RunFrames(100, engine.Settings().fixedDeltaTime);
         const float turned = std::abs(math::SignedAngle180(body->Rotation()));
         if (frozen)
             EXPECT_EQ(turned, 0.0f);
@@ -341,11 +340,11 @@ TEST(Physics2DBodyCases, ContactsTurnBodiesUnlessRotationIsFrozen) {
 TEST_F(Physics2DBody, ForcesAndImpulsesChangeADynamicBodysVelocity) {
     Rigidbody2D* body = FallingBox("box", {0, 0});
     body->gravityScale = 0;
-    Steps(1);
+    Frame();
     body->AddForce(Vector2(2, 0), ForceMode2D::Impulse);  // mass 1: 2 m/s at once
     EXPECT_FLOAT_EQ(body->Velocity().x, 2);
     body->AddForce(Vector2(50, 0));  // 50 N over one 0.02 s step: +1 m/s
-    Steps(1);
+    Frame();
     EXPECT_NEAR(body->Velocity().x, 3, 1e-4f);
 }
 

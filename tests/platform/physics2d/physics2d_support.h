@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/scene/scene_node.h"
+#include "support/engine_fixture.h"
 
 namespace tumble::testing {
 
@@ -32,18 +33,8 @@ inline CircleCollider2D* Circle(const std::string& name, Vector2 position, float
     circle->radius = radius;
     return circle;
 }
-// Frames of one fixed step each.
-inline void Steps(int count) {
-    Engine& engine = Engine::Current();
-    for (int i = 0; i < count; ++i)
-        engine.Frame(engine.Settings().fixedDeltaTime);
-}
-
-// An engine for one test.
-class Physics2DFixture : public ::testing::Test {
-protected:
-    Engine engine;
-};
+// An engine for one test, one fixed step a frame.
+using Physics2DFixture = EngineFixture;
 
 inline std::string NameOf(const Collider2D* collider) {
     return collider ? std::string(collider->Node().Name()) : std::string("none");

@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/publishing/ad_mgr.h"
 #include "platform/scene/scene_node.h"
+#include "support/engine_fixture.h"
 
 namespace tumble {
 namespace {
@@ -15,16 +16,15 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr float kDt = 0.25f;
 
-struct AdMgrTest : ::testing::Test {
-    Engine engine;
-    LogCapture log;
+struct AdMgrTest : testing::EngineFixture {
+    AdMgrTest() : EngineFixture({}, kDt) {}
+
     AdMgr& ads = AdMgr::Install();
     int32_t granted = 0;
 
     void Request() {
         ads.ShowReward([this] { ++granted; });
     }
-    void Frames(int32_t n) { engine.RunFrames(n, kDt); }
 };
 
 TEST_F(AdMgrTest, ARewardCompletesAfterItsPlayingTimeEvenWhileTheGameIsPaused) {
