@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/game_log.h"
+#include "foundation/singleton_instance.h"
 #include "platform/content/resources.h"
-#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_node.h"
 
@@ -29,36 +29,33 @@ public:
 
 protected:
     void OnCreate() override;
+
+private:
+    static T* MakeInstance();
 };
 
 template <typename T>
 T* Singleton<T>::Instance() {
-    if (T* current = instance.get()) return current;
-    std::lock_guard<std::recursive_mutex> lock(instanceLock);
-    detail::RegisterStaticResetOnce<&ResetInstance>();
-    const std::string& fullName = TypeRegistry::Of<T>().fullName;
-    if (auto found = FindObjectsOfType<T>(); !found.empty()) {
-        instance = found.front();
-    } else if (SceneNode* source = Resources::Load<SceneNode>("Singleton/" + fullName)) {
-        SceneNode* copy = Instantiate(*source);
-        instance = copy->GetComponent<T>();
-        if (T* made = instance.get()) {
-            made->OnInit();
-        } else {
-            // A template without the component cannot serve; fall back to a fresh instance.
-            GameLog::LogError("Singleton/" + fullName + " has no " + TypeRegistry::Of<T>().name +
-                              " component");
-            Destroy(copy);
+    return detail::SingletonInstance<T, &ResetInstance>(
+        instance, instanceLock, detail::FindSingletonInScenes<T>, MakeInstance, [](T& current, bool found) {
+            if (!found) current.OnInit();
+            if (IsPlaying()) DontDestroyOnLoad(&current.Node());
+        });
+}
+
+// From the template when there is one with the component, else on a fresh node.
+template <typename T>
+T* Singleton<T>::MakeInstance() {
+    const std::string path = "Singleton/" + TypeRegistry::Of<T>().fullName;
+    if (SceneNode* source = Resources::Load<SceneNode>(path)) {
+        const Ref<SceneNode> copy(Instantiate(*source));
+        if (SceneNode* made = copy.get()) {
+            if (T* component = made->GetComponent<T>()) return component;
+            GameLog::LogError(path + " has no " + TypeRegistry::Of<T>().name + " component");
+            Destroy(made);
         }
     }
-    if (!instance) {
-        GameLog::Log("Singleton===临时创建的单例===");
-        SceneNode* node = SceneNode::Create(fullName);
-        instance = node->AddComponent<T>();
-        if (T* made = instance.get()) made->OnInit();
-    }
-    if (IsPlaying() && instance) DontDestroyOnLoad(&instance->Node());
-    return instance.get();
+    return detail::MakeSingletonOnNewNode<T>();
 }
 
 template <typename T>

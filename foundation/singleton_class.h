@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/core/static_state.h"
+#include "foundation/singleton_instance.h"
 
 namespace tumble {
 
@@ -16,15 +16,9 @@ public:
     static inline std::unique_ptr<T> instance;
 
     static T* Instance() {
-        if (!instance) {
-            std::lock_guard<std::recursive_mutex> lock(instanceLock);
-            if (!instance) {
-                detail::RegisterStaticResetOnce<&ResetInstance>();
-                instance = std::make_unique<T>();
-                instance->OnInit();
-            }
-        }
-        return instance.get();
+        return detail::SingletonInstance<T, &ResetInstance>(
+            instance, instanceLock, [] { return std::unique_ptr<T>(); }, [] { return std::make_unique<T>(); },
+            [](T& current, bool) { current.OnInit(); });
     }
 
     static void ResetInstance() { instance.reset(); }  // destroys it (the static-state reset)

@@ -3,8 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "foundation/game_log.h"
-#include "platform/core/static_state.h"
+#include "foundation/singleton_instance.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_node.h"
 
@@ -21,21 +20,12 @@ public:
     static inline Ref<T> instance;
 
     static T* Instance() {
-        if (T* current = instance.get()) return current;
-        std::lock_guard<std::recursive_mutex> lock(instanceLock);
-        detail::RegisterStaticResetOnce<&ResetInstance>();
-        if (auto found = FindObjectsOfType<T>(); !found.empty()) {
-            instance = found.front();
-        } else {
-            GameLog::Log("Singleton===临时创建的单例===");
-            SceneNode* node = SceneNode::Create(TypeRegistry::Of<T>().fullName);
-            instance = node->AddComponent<T>();
-        }
-        if (T* current = instance.get()) {
-            current->OnInit();
-            if constexpr (survive) DontDestroyOnLoad(&current->Node());
-        }
-        return instance.get();
+        return SingletonInstance<T, &ResetInstance>(instance, instanceLock, FindSingletonInScenes<T>,
+                                                    MakeSingletonOnNewNode<T>, [](T& current, bool) {
+                                                        current.OnInit();
+                                                        if constexpr (survive)
+                                                            DontDestroyOnLoad(&current.Node());
+                                                    });
     }
 
     static void ResetInstance() { instance = {}; }  // forgets it (the static-state reset)

@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "foundation/game_log.h"
+#include "foundation/singleton_instance.h"
 #include "platform/content/asset.h"
 #include "platform/content/resources.h"
-#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 
 namespace tumble {
@@ -20,19 +20,19 @@ public:
     static inline Ref<T> instance;
 
     static T* Instance() {
-        if (T* current = instance.get()) return current;
-        std::lock_guard<std::recursive_mutex> lock(instanceLock);
-        detail::RegisterStaticResetOnce<&ResetInstance>();
-        std::vector<T*> found = Resources::LoadAll<T>("Data");
-        if (!found.empty()) {
-            GameLog::Log("找到的第一个");
-            instance = found.front();
-        } else {
-            GameLog::LogError("临时创建的单例");
-            instance = static_cast<T*>(Engine::Current().Resources().Adopt(std::make_unique<T>()));
-        }
-        instance->OnInit();
-        return instance.get();
+        return detail::SingletonInstance<T, &ResetInstance>(
+            instance, instanceLock,
+            []() -> T* {
+                std::vector<T*> found = Resources::LoadAll<T>("Data");
+                if (found.empty()) return nullptr;
+                GameLog::Log("找到的第一个");
+                return found.front();
+            },
+            []() -> T* {
+                GameLog::LogError("临时创建的单例");
+                return static_cast<T*>(Engine::Current().Resources().Adopt(std::make_unique<T>()));
+            },
+            [](T& current, bool) { current.OnInit(); });
     }
 
     static void ResetInstance() { instance = {}; }  // forgets it (the static-state reset)
