@@ -59,8 +59,7 @@ void InputUI_Rocker::OnDrag(const PointerEventData& eventData) {
         outputValue = Vector2(knob->LocalPosition()) / rectTransRadius;
     }
     outputValueRaw = {RawAxis(dir.x), RawAxis(dir.y)};
-    if (!onValueRawChange.Empty()) onValueRawChange.Invoke(outputValueRaw);
-    if (!onValueChange.Empty()) onValueChange.Invoke(outputValue);
+    Publish();
 }
 
 void InputUI_Rocker::OnEndDrag(const PointerEventData&) {
@@ -70,8 +69,14 @@ void InputUI_Rocker::OnEndDrag(const PointerEventData&) {
     }
     outputValueRaw = {0, 0};
     outputValue = {0, 0};
+    Publish();
+}
+
+// A listener of the raw value may destroy the rocker at once; the second event then stays silent.
+void InputUI_Rocker::Publish() {
+    const Ref<InputUI_Rocker> self(this);
     if (!onValueRawChange.Empty()) onValueRawChange.Invoke(outputValueRaw);
-    if (!onValueChange.Empty()) onValueChange.Invoke(outputValue);
+    if (self && !onValueChange.Empty()) onValueChange.Invoke(outputValue);
 }
 
 }  // namespace tumble

@@ -60,6 +60,9 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+
+private:
+    void Publish();  // the raw value, then the value
 };
 
 }  // namespace tumble

@@ -30,9 +30,11 @@ void LookDelta::Publish(const PointerEventData& eventData) {
     CurDelta = d;
 }
 
+// A listener may destroy the look area at once; it then records no drag.
 void LookDelta::OnPointerDown(const PointerEventData& eventData) {
+    const Ref<LookDelta> self(this);
     Publish(eventData);
-    isDragging = true;
+    if (self) isDragging = true;
 }
 
 void LookDelta::OnDrag(const PointerEventData& eventData) {

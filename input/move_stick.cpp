@@ -141,7 +141,10 @@ void MoveStick::OnPointerUp(const PointerEventData&) {
     inputNormal = {0, 0};
     if (stickMode != StickMode::Fixed) Show(background, false);
     if (UIRect* knob = handle.get()) knob->SetAnchoredPosition({0, 0});
+    // A listener may destroy the stick at once; its ring then needs no placing.
+    const Ref<MoveStick> self(this);
     if (!OnMoveInputChanged.Empty()) OnMoveInputChanged.Invoke(input);
+    if (!self) return;
     if (stickMode == StickMode::Fixed) {
         if (UIRect* ring = background.get()) ring->SetAnchoredPosition(startPosition);
     }

@@ -201,5 +201,14 @@ TEST_F(MoveStickTest, TheValueIsSharedByEveryStick) {
     EXPECT_TRUE(other->isDragging);
 }
 
+TEST_F(MoveStickTest, AListenerThatDestroysTheStickOnReleaseEndsTheRelease) {
+    Build(StickMode::Fixed);
+    Ref<MoveStick> alive(stick);
+    MoveStick::OnMoveInputChanged.Add([alive](Vector2) { DestroyImmediate(alive.get()); });
+    stick->OnPointerUp(PointerEventData{});
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(published, (std::vector<Vector2>{{0, 0}}));
+}
+
 }  // namespace
 }  // namespace tumble

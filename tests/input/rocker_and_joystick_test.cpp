@@ -22,8 +22,9 @@ protected:
     InputUI_Rocker* rocker = nullptr;
     std::vector<std::pair<char, Vector2>> raised;  // 'r' raw, 'v' value, in order
 
+    void SetUp() override { Make(); }
     // A rocker 200 wide (radius 100) with a knob 60 wide (radius 30) at its centre.
-    void SetUp() override {
+    void Make() {
         own = MakeElement("Rocker", kCentre, {200, 200});
         knob = MakeElement("Knob", kCentre, {60, 60}, &own->Node());
         rocker = own->Node().AddComponent<InputUI_Rocker>();
@@ -114,6 +115,28 @@ TEST_F(RockerTest, AWiredJoystickReceiverFeedsTheScreenDevice) {
     Frame();
     Frame();
     EXPECT_EQ(manager.GetVirtualAxisValue("Horizontal"), 0);
+}
+
+// A raw-value listener that destroys the rocker at once silences the value event of the same move.
+TEST_F(RockerTest, ARawListenerThatDestroysTheRockerSilencesTheValueEvent) {
+    for (bool release : {false, true}) {
+        SCOPED_TRACE(release ? "release" : "drag");
+        raised.clear();
+        if (!rocker) Make();
+        Ref<InputUI_Rocker> alive(rocker);
+        rocker->onValueRawChange.AddListener([alive](Vector2) { DestroyImmediate(alive.get()); });
+        PointerEventData data;
+        data.position = kCentre + Vector2(50, 0);
+        if (release) {
+            rocker->OnEndDrag(data);
+        } else {
+            rocker->OnDrag(data);
+        }
+        EXPECT_FALSE(alive);
+        ASSERT_EQ(raised.size(), 1u);
+        EXPECT_EQ(raised[0].first, 'r');
+        rocker = nullptr;
+    }
 }
 
 class JoyStickTest : public testing::ControlsTest {

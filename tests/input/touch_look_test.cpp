@@ -226,5 +226,13 @@ TEST(DualTouchSetup, WithoutAPlayerPivotItWarnsAndDoesNothing) {
                                        "\"Player\" with a child \"CameraPivot\""});
 }
 
+TEST_F(LookDeltaTest, AListenerThatDestroysTheAreaOnAPressEndsThePress) {
+    Ref<LookDelta> alive(look);
+    LookDelta::OnLookDeltaChanged.Add([alive](Vector2) { DestroyImmediate(alive.get()); });
+    look->OnPointerDown(PointerEventData{});
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(raised.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tumble
