@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/content/json_text.h"
 #include "platform/content/registration.h"
 #include "platform/core/errors.h"
 #include "platform/core/static_state.h"
@@ -137,12 +138,7 @@ bool ReadText(const fs::path& path, std::string& text) {
 Json ReadRecord(const fs::path& path) {
     std::string text;
     if (!ReadText(path, text)) throw GameError(fmt::format("cannot read {}", path.string()));
-    Json record;
-    try {
-        record = Json::parse(text);
-    } catch (const Json::exception& e) {
-        throw GameError(fmt::format("{} is not valid JSON: {}", path.string(), e.what()));
-    }
+    Json record = ParseJsonText(text, path.string());
     if (!record.is_object()) throw GameError(fmt::format("{} does not hold a JSON object", path.string()));
     return record;
 }

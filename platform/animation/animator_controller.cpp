@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <set>
 
 #include <fmt/format.h>
@@ -18,13 +19,19 @@ bool AnimatorParameter::DefaultBool() const {
 
 int32_t AnimatorParameter::DefaultInt() const {
     // Asked of every kind; a Float's default may lie outside int32_t, where a cast would be undefined.
+    if (defaultValue.is_number_unsigned()) {
+        const uint64_t value = defaultValue.get<uint64_t>();
+        return value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
+    }
     if (!defaultValue.is_number_integer()) return 0;
     int64_t value = defaultValue.get<int64_t>();
     return value >= INT32_MIN && value <= INT32_MAX ? static_cast<int32_t>(value) : 0;
 }
 
 float AnimatorParameter::DefaultFloat() const {
-    return defaultValue.is_number() ? static_cast<float>(defaultValue.get<double>()) : 0.0f;
+    if (!defaultValue.is_number()) return 0.0f;
+    const double value = defaultValue.get<double>();
+    return std::abs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0.0f;
 }
 
 float AnimatorState::Length() const {
@@ -76,12 +83,14 @@ std::optional<ContentIssue> CheckDefault(const AnimatorParameter& p) {
             wanted = "true or false";
             break;
         case AnimatorParameterType::Int:
-            fits = v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+            fits = v.is_number_integer() &&
+                   (v.is_number_unsigned() ? v.get<uint64_t>() <= INT32_MAX
+                                           : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX);
             wanted = "a whole number";
             break;
         case AnimatorParameterType::Float:
-            fits = v.is_number();
-            wanted = "a number";
+            fits = v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+            wanted = "a number a float holds";
             break;
         case AnimatorParameterType::Trigger:
             fits = v.is_boolean() && !v.get<bool>();

@@ -153,51 +153,60 @@ std::unique_ptr<SceneNode> ContentLoader::ReadNode(const Json& json, LoadContext
 }
 
 std::vector<std::unique_ptr<SceneNode>> ContentLoader::ReadScene(const Json& json, LoadContext& context) {
-    if (!json.is_object() || !json.contains("nodes") || !json["nodes"].is_array())
-        context.Fail("expected a scene {\"nodes\": [...]}");
-    CheckMembers(json, context, {"nodes"}, "a scene");
-    std::vector<std::unique_ptr<SceneNode>> roots;
-    LoadContext::Scope s(context, "nodes");
-    const Json& nodes = json["nodes"];
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        LoadContext::Scope e(context, i);
-        roots.push_back(ReadNode(nodes[i], context));
-    }
-    context.ResolveDeferred();
-    return roots;
+    return context.Guard([&] {
+        if (!json.is_object() || !json.contains("nodes") || !json["nodes"].is_array())
+            context.Fail("expected a scene {\"nodes\": [...]}");
+        CheckMembers(json, context, {"nodes"}, "a scene");
+        std::vector<std::unique_ptr<SceneNode>> roots;
+        {
+            LoadContext::Scope s(context, "nodes");
+            const Json& nodes = json["nodes"];
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                LoadContext::Scope e(context, i);
+                roots.push_back(ReadNode(nodes[i], context));
+            }
+        }
+        context.ResolveDeferred();
+        return roots;
+    });
 }
 
 std::unique_ptr<SceneNode> ContentLoader::ReadTemplate(const Json& json, LoadContext& context) {
-    if (!json.is_object() || !json.contains("node")) context.Fail("expected a template {\"node\": {...}}");
-    CheckMembers(json, context, {"node"}, "a template");
-    std::unique_ptr<SceneNode> root;
-    {
-        LoadContext::Scope s(context, "node");
-        root = ReadNode(json["node"], context);
-    }
-    context.ResolveDeferred();
-    return root;
+    return context.Guard([&] {
+        if (!json.is_object() || !json.contains("node"))
+            context.Fail("expected a template {\"node\": {...}}");
+        CheckMembers(json, context, {"node"}, "a template");
+        std::unique_ptr<SceneNode> root;
+        {
+            LoadContext::Scope s(context, "node");
+            root = ReadNode(json["node"], context);
+        }
+        context.ResolveDeferred();
+        return root;
+    });
 }
 
 std::unique_ptr<Asset> ContentLoader::ReadAsset(const Json& json, LoadContext& context) {
-    if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
-        context.Fail("expected an asset {\"type\": \"Class\", ...}");
-    std::string typeName = json["type"].get<std::string>();
-    std::unique_ptr<Asset> asset;
-    {
-        LoadContext::Scope s(context, "type");
-        const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type) context.Fail(fmt::format("unknown class '{}'", typeName));
-        if (!type->createObject)
-            context.Fail(fmt::format("class '{}' cannot be made from content", typeName));
-        std::unique_ptr<Object> made(type->createObject());
-        if (!dynamic_cast<Asset*>(made.get()))
-            context.Fail(fmt::format("class '{}' is not a data asset", typeName));
-        asset.reset(static_cast<Asset*>(made.release()));
-    }
-    ReadObjectFields(*asset, json, context, {"type"});
-    context.ResolveDeferred();
-    return asset;
+    return context.Guard([&] {
+        if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
+            context.Fail("expected an asset {\"type\": \"Class\", ...}");
+        std::string typeName = json["type"].get<std::string>();
+        std::unique_ptr<Asset> asset;
+        {
+            LoadContext::Scope s(context, "type");
+            const TypeInfo* type = TypeRegistry::Find(typeName);
+            if (!type) context.Fail(fmt::format("unknown class '{}'", typeName));
+            if (!type->createObject)
+                context.Fail(fmt::format("class '{}' cannot be made from content", typeName));
+            std::unique_ptr<Object> made(type->createObject());
+            if (!dynamic_cast<Asset*>(made.get()))
+                context.Fail(fmt::format("class '{}' is not a data asset", typeName));
+            asset.reset(static_cast<Asset*>(made.release()));
+        }
+        ReadObjectFields(*asset, json, context, {"type"});
+        context.ResolveDeferred();
+        return asset;
+    });
 }
 
 namespace {

@@ -141,9 +141,11 @@ Json FieldCodec<Color>::Write(const Color& v) {
 void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext& c) {
     if (j.is_number_integer()) {
         // Masks are bit sets: the unsigned spelling of the top bit is accepted too.
-        int64_t v = j.is_number_unsigned() ? static_cast<int64_t>(j.get<uint64_t>()) : j.get<int64_t>();
-        if (v < INT32_MIN || v > UINT32_MAX) c.Fail("a layer mask has 32 bits");
-        out.value = static_cast<int32_t>(static_cast<uint32_t>(v));
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= UINT32_MAX
+                              : j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= UINT32_MAX;
+        if (!fits) c.Fail("a layer mask has 32 bits");
+        out.value = static_cast<int32_t>(static_cast<uint32_t>(j.get<int64_t>()));
         return;
     }
     if (j.is_array()) {

@@ -100,26 +100,27 @@ struct FieldCodec<bool> {
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& out, LoadContext& c) {
+        using Limits = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            const uint64_t v = j.get<uint64_t>();
+            if (v > static_cast<uint64_t>(Limits::max()))
+                c.Fail(fmt::format("integer {} is out of range", v));
+            out = static_cast<T>(v);
+            return;
+        }
         if (j.is_number_integer()) {
-            if (j.is_number_unsigned()) {
-                auto v = j.get<uint64_t>();
-                if (v > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-                    c.Fail(fmt::format("integer {} is out of range", v));
-                out = static_cast<T>(v);
-            } else {
-                auto v = j.get<int64_t>();
-                if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                    (v > 0 &&
-                     static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-                    c.Fail(fmt::format("integer {} is out of range", v));
-                out = static_cast<T>(v);
-            }
+            const int64_t v = j.get<int64_t>();
+            if (v < static_cast<int64_t>(Limits::min()) ||
+                (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(Limits::max())))
+                c.Fail(fmt::format("integer {} is out of range", v));
+            out = static_cast<T>(v);
             return;
         }
         if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (std::floor(d) == d && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                d <= static_cast<double>(std::numeric_limits<T>::max())) {
+            // Careful: the top of the range is 2^digits exclusive; max() itself rounds up to it as a double.
+            const double d = j.get<double>();
+            if (std::floor(d) == d && d >= static_cast<double>(Limits::min()) &&
+                d < std::ldexp(1.0, Limits::digits)) {
                 out = static_cast<T>(d);
                 return;
             }
@@ -130,11 +131,28 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Copy(const T& s, T& d, CloneContext&) { d = s; }
 };
 
+// Numbers are finite, and a float field refuses a double that no float holds.
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& out, LoadContext& c) {
         if (!j.is_number()) c.Fail("expected a number, found " + detail::JsonKind(j));
-        out = j.get<T>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d)) c.Fail("expected a finite number");
+        if constexpr (std::is_same_v<T, float>) {
+            // The largest float's shortest text, 3.4028235e38, is a little above it and rounds down to it;
+            // from the midpoint to the next power of two on, a double has no float.
+            constexpr double kNoFloat = 0x1.ffffffp127;
+            constexpr float kMax = std::numeric_limits<float>::max();
+            if (std::abs(d) >= kNoFloat)
+                c.Fail(fmt::format("the number {} is out of the range of a float", d));
+            if (std::abs(d) > static_cast<double>(kMax)) {
+                out = d > 0 ? kMax : -kMax;
+            } else {
+                out = static_cast<float>(d);
+            }
+        } else {
+            out = static_cast<T>(d);
+        }
     }
     static Json Write(const T& v) { return v; }
     static void Copy(const T& s, T& d, CloneContext&) { d = s; }

@@ -8,23 +8,6 @@
 
 namespace tumble {
 
-namespace {
-// JSON pointer escaping: "~" -> "~0", "/" -> "~1".
-std::string EscapePointerToken(std::string_view token) {
-    std::string out;
-    for (char c : token) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-}  // namespace
-
 LoadContext::LoadContext(std::string file, ResourceCache* resources)
     : file_(std::move(file)), resources_(resources) {}
 
@@ -39,13 +22,31 @@ void LoadContext::Fail(std::string_view message) const {
     throw ContentError(file_, Location(), std::string(message));
 }
 
-LoadContext::Scope::Scope(LoadContext& context, std::string_view key) : context_(context) {
-    context_.path_.push_back(EscapePointerToken(key));
+void LoadContext::FailWhereFailed(std::string_view what) const {
+    throw ContentError(file_, failedAt_.value_or(Location()), fmt::format("cannot be read ({})", what));
 }
-LoadContext::Scope::Scope(LoadContext& context, size_t index) : context_(context) {
+
+namespace {
+void CheckDepth(const LoadContext& context, size_t depth) {
+    if (depth >= kMaxJsonDepth)
+        context.Fail(
+            fmt::format("nests arrays and objects deeper than the limit of {} levels", kMaxJsonDepth));
+}
+}  // namespace
+
+LoadContext::Scope::Scope(LoadContext& context, std::string_view key)
+    : context_(context), exceptions_(std::uncaught_exceptions()) {
+    CheckDepth(context_, context_.path_.size());
+    context_.path_.push_back(JsonPointerToken(key));
+}
+LoadContext::Scope::Scope(LoadContext& context, size_t index)
+    : context_(context), exceptions_(std::uncaught_exceptions()) {
+    CheckDepth(context_, context_.path_.size());
     context_.path_.push_back(std::to_string(index));
 }
 LoadContext::Scope::~Scope() {
+    if (std::uncaught_exceptions() > exceptions_ && !context_.failedAt_)
+        context_.failedAt_ = context_.Location();
     context_.path_.pop_back();
 }
 
@@ -92,6 +93,8 @@ void LoadContext::ResolveDeferred() {
 
 Object* LoadContext::LoadResource(std::string_view path) {
     if (!resources_) Fail("references to resources are not available here");
+    if (std::string why = resources_->Refusal(path); !why.empty())
+        Fail(fmt::format("refused resource path '{}': {}", path, why));
     Object* loaded = resources_->LoadOrThrow(path);
     if (!loaded) Fail(fmt::format("no resource at '{}'", path));
     return loaded;

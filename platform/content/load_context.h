@@ -1,12 +1,16 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/content/content_error.h"
+#include "platform/content/json_text.h"
 #include "platform/core/type_info.h"
 
 namespace tumble {
@@ -26,7 +30,8 @@ public:
     std::string Location() const;  // JSON pointer of the value being read
     [[noreturn]] void Fail(std::string_view message) const;
 
-    // Enters a member or an element while it lives (for Location()).
+    // Enters a member or an element while it lives (for Location()). Entering more than kMaxJsonDepth
+    // levels fails, so in-memory JSON that never went through ParseJsonText is limited too.
     class Scope {
     public:
         Scope(LoadContext& context, std::string_view key);
@@ -37,7 +42,24 @@ public:
 
     private:
         LoadContext& context_;
+        int exceptions_;  // in flight when entered: more when left means the read is failing here
     };
+
+    // Runs a reader over this file. A failure of the JSON library or of a value conversion anywhere in it
+    // becomes a ContentError at the place that was being read, so no library error leaves a reader.
+    template <typename Read>
+    decltype(auto) Guard(Read&& read) {
+        failedAt_.reset();
+        try {
+            return read();
+        } catch (const ContentError&) {
+            throw;
+        } catch (const Json::exception& e) {
+            FailWhereFailed(e.what());
+        } catch (const std::logic_error& e) {  // out_of_range, invalid_argument, length_error ...
+            FailWhereFailed(e.what());
+        }
+    }
 
     // Ids declared by nodes and components of this file; a duplicate is an error.
     void DeclareId(const std::string& id, Object* object);
@@ -65,9 +87,12 @@ private:
         std::function<void()> run;
     };
 
+    [[noreturn]] void FailWhereFailed(std::string_view what) const;
+
     std::string file_;
     ResourceCache* resources_;
     std::vector<std::string> path_;
+    std::optional<std::string> failedAt_;  // the innermost place left by a failure
     std::map<std::string, Object*, std::less<>> ids_;
     std::vector<Pending> pending_;
     std::vector<Check> checks_;

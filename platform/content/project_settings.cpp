@@ -1,11 +1,14 @@
 #include "platform/content/project_settings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 
 #include <fmt/format.h>
 
 #include "platform/content/content_error.h"
+#include "platform/content/json_text.h"
+#include "platform/content/load_context.h"
 #include "platform/engine/engine.h"
 
 namespace tumble {
@@ -19,56 +22,47 @@ ProjectSettings::ProjectSettings() {
 }
 
 ProjectSettings ProjectSettings::FromJson(const Json& json, const std::string& file) {
-    auto fail = [&](const std::string& where, const std::string& message) {
-        throw ContentError(file, where, message);
-    };
-    if (!json.is_object()) fail("", "expected an object with \"layers\", \"tags\" and \"scenes\"");
-    ProjectSettings settings;
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const std::string& key = it.key();
-        const Json& value = it.value();
-        if (key == "layers") {
-            if (!value.is_object()) fail("/layers", "expected an object from layer number to name");
-            for (auto layer = value.begin(); layer != value.end(); ++layer) {
-                std::string where = "/layers/" + layer.key();
-                int32_t index = -1;
-                try {
-                    size_t used = 0;
-                    index = std::stoi(layer.key(), &used);
-                    if (used != layer.key().size()) index = -1;
-                } catch (const std::exception&) {
-                    index = -1;
+    LoadContext context(file, nullptr);
+    return context.Guard([&] {
+        if (!json.is_object()) context.Fail("expected an object with \"layers\", \"tags\" and \"scenes\"");
+        ProjectSettings settings;
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            const std::string& key = it.key();
+            const Json& value = it.value();
+            LoadContext::Scope member(context, key);
+            if (key == "layers") {
+                if (!value.is_object()) context.Fail("expected an object from layer number to name");
+                for (auto layer = value.begin(); layer != value.end(); ++layer) {
+                    LoadContext::Scope entry(context, layer.key());
+                    int32_t index = -1;
+                    const std::string& number = layer.key();
+                    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), index);
+                    if (error != std::errc() || end != number.data() + number.size() || index < 0 ||
+                        index > 31)
+                        context.Fail("a layer number is 0 to 31");
+                    if (!layer.value().is_string() || layer.value().get<std::string>().empty())
+                        context.Fail("expected a layer name");
+                    settings.layerNames[static_cast<size_t>(index)] = layer.value().get<std::string>();
                 }
-                if (index < 0 || index > 31) fail(where, "a layer number is 0 to 31");
-                if (!layer.value().is_string() || layer.value().get<std::string>().empty())
-                    fail(where, "expected a layer name");
-                settings.layerNames[static_cast<size_t>(index)] = layer.value().get<std::string>();
+            } else if (key == "tags" || key == "scenes") {
+                if (!value.is_array()) context.Fail("expected an array of strings");
+                auto& list = key == "tags" ? settings.tags : settings.scenes;
+                for (size_t i = 0; i < value.size(); ++i) {
+                    LoadContext::Scope element(context, i);
+                    if (!value[i].is_string() || value[i].get<std::string>().empty())
+                        context.Fail("expected a non-empty string");
+                    list.push_back(value[i].get<std::string>());
+                }
+            } else {
+                context.Fail("unknown member (expected \"layers\", \"tags\" or \"scenes\")");
             }
-        } else if (key == "tags" || key == "scenes") {
-            if (!value.is_array()) fail("/" + key, "expected an array of strings");
-            auto& list = key == "tags" ? settings.tags : settings.scenes;
-            for (size_t i = 0; i < value.size(); ++i) {
-                if (!value[i].is_string() || value[i].get<std::string>().empty())
-                    fail(fmt::format("/{}/{}", key, i), "expected a non-empty string");
-                list.push_back(value[i].get<std::string>());
-            }
-        } else {
-            fail("/" + key, "unknown member (expected \"layers\", \"tags\" or \"scenes\")");
         }
-    }
-    return settings;
+        return settings;
+    });
 }
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), "", "cannot be read");
-    Json json;
-    try {
-        json = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(file.string(), "", fmt::format("is not valid JSON ({})", e.what()));
-    }
-    return FromJson(json, file.string());
+    return FromJson(ReadJsonFile(file), file.string());
 }
 
 int32_t ProjectSettings::NameToLayer(std::string_view name) const {

@@ -8,6 +8,7 @@
 
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
+#include "platform/content/json_text.h"
 #include "platform/content/load_context.h"
 #include "platform/engine/engine.h"
 #include "platform/files/contained_path.h"
@@ -22,24 +23,39 @@ ResourceCache::ResourceCache(fs::path root) : root_(std::move(root)) {}
 
 ResourceCache::~ResourceCache() = default;
 
-std::string ResourceCache::CheckPath(std::string_view path) const {
-    auto refuse = [&](std::string_view why) {
-        throw ContentError(std::string(path), "", fmt::format("refused resource path: {}", why));
-    };
-    if (path.empty()) refuse("it is empty");
+namespace {
+std::string MalformedBecause(std::string_view path) {
+    if (path.empty()) return "it is empty";
     if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
-        refuse("it holds a backslash or a NUL character");
-    if (path.front() == '/') refuse("it is absolute; resource paths are relative to the resource root");
+        return "it holds a backslash or a NUL character";
+    if (path.front() == '/') return "it is absolute; resource paths are relative to the resource root";
     std::string_view rest = path;
     while (!rest.empty()) {
         size_t slash = rest.find('/');
         std::string_view part = rest.substr(0, slash);
-        if (part == "..") refuse("it leaves the resource root");
-        if (part.empty() || part == ".") refuse("it has an empty or '.' component");
+        if (part == "..") return "it leaves the resource root";
+        if (part.empty() || part == ".") return "it has an empty or '.' component";
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
-    if (path.back() == '/') refuse("it ends with '/'");
+    if (path.back() == '/') return "it ends with '/'";
+    return {};
+}
+}  // namespace
+
+std::string ResourceCache::CheckPath(std::string_view path) const {
+    std::string why = MalformedBecause(path);
+    if (!why.empty()) throw ContentError(std::string(path), "", "refused resource path: " + why);
     return std::string(path);
+}
+
+std::string ResourceCache::Refusal(std::string_view path) const {
+    std::string why = MalformedBecause(path);
+    if (!why.empty()) return why;
+    std::error_code ec;
+    fs::path file = FileOf(std::string(path));
+    if (!root_.empty() && fs::is_regular_file(file, ec) && !ResolvesInside(root_, file))
+        return "it leaves the resource root";
+    return {};
 }
 
 fs::path ResourceCache::FileOf(const std::string& path) const {
@@ -60,13 +76,7 @@ Json ResourceCache::ReadJson(std::string_view path) const {
     // A link inside the root may still point out of it.
     if (!ResolvesInside(root_, file))
         throw ContentError(file.string(), "", "refused resource path: it leaves the resource root");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), "", "cannot be read");
-    try {
-        return Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(file.string(), "", fmt::format("is not valid JSON ({})", e.what()));
-    }
+    return ReadJsonFile(file);
 }
 
 Object* ResourceCache::LoadOrThrow(std::string_view path) {

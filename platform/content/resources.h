@@ -46,6 +46,9 @@ public:
 
     // Throws ContentError when the path is malformed or leaves the root; returns the normalised path.
     std::string CheckPath(std::string_view path) const;
+    // Why the path is refused (malformed, or the file it names lies outside the root through a link), or
+    // "" when it may be loaded.
+    std::string Refusal(std::string_view path) const;
 
 private:
     std::filesystem::path FileOf(const std::string& path) const;

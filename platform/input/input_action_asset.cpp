@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/field_codec.h"
+#include "platform/content/json_text.h"
 #include "platform/content/load_context.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
@@ -24,6 +25,7 @@ public:
     std::unique_ptr<InputActionAsset> Parse(std::string_view json);
 
 private:
+    std::unique_ptr<InputActionAsset> ReadAsset(const Json& root);
     void ReadMap(const Json& j, InputActionAsset& asset);
     void ReadAction(const Json& j, InputActionMap& map);
     void ReadBinding(const Json& j, InputActionMap& map, InputAction*& compositeAction);
@@ -91,12 +93,11 @@ constexpr std::string_view kPartNames[] = {"up", "down", "left", "right"};
 }  // namespace
 
 std::unique_ptr<InputActionAsset> ActionParser::Parse(std::string_view json) {
-    Json root;
-    try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(source_, "", fmt::format("is not valid JSON ({})", e.what()));
-    }
+    const Json root = ParseJsonText(json, source_);
+    return context_.Guard([&] { return ReadAsset(root); });
+}
+
+std::unique_ptr<InputActionAsset> ActionParser::ReadAsset(const Json& root) {
     if (!root.is_object()) context_.Fail("expected an input actions object, found " + detail::JsonKind(root));
     CheckMembers(root, "input actions", {"name", "maps", "controlSchemes"}, {"maps"});
     std::unique_ptr<InputActionAsset> asset(new InputActionAsset());

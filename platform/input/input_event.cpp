@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/field_codec.h"
+#include "platform/content/json_text.h"
 #include "platform/content/load_context.h"
 
 namespace tumble {
@@ -153,23 +154,20 @@ InputEvent ReadEvent(const Json& j, LoadContext& context) {
 }  // namespace
 
 std::vector<InputEvent> ParseInputScript(std::string_view json, std::string_view source) {
-    Json root;
-    try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(std::string(source), "", fmt::format("is not valid JSON ({})", e.what()));
-    }
+    Json root = ParseJsonText(json, std::string(source));
     LoadContext context{std::string(source), nullptr};
-    if (!root.is_array()) context.Fail("expected an array of events, found " + detail::JsonKind(root));
-    std::vector<InputEvent> events;
-    events.reserve(root.size());
-    for (size_t i = 0; i < root.size(); ++i) {
-        LoadContext::Scope scope(context, i);
-        events.push_back(ReadEvent(root[i], context));
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
-    return events;
+    return context.Guard([&] {
+        if (!root.is_array()) context.Fail("expected an array of events, found " + detail::JsonKind(root));
+        std::vector<InputEvent> events;
+        events.reserve(root.size());
+        for (size_t i = 0; i < root.size(); ++i) {
+            LoadContext::Scope scope(context, i);
+            events.push_back(ReadEvent(root[i], context));
+        }
+        std::stable_sort(events.begin(), events.end(),
+                         [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+        return events;
+    });
 }
 
 }  // namespace tumble

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -329,9 +330,15 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
     float result = defaultValue;
     impl_->Find(key, [&](ValueKind kind, sqlite3_stmt* row) {
         if (kind != ValueKind::Float) return;
-        result = sqlite3_column_type(row, 1) == SQLITE_NULL
-                     ? std::numeric_limits<float>::quiet_NaN()
-                     : static_cast<float>(sqlite3_column_double(row, 1));
+        if (sqlite3_column_type(row, 1) == SQLITE_NULL) {
+            result = std::numeric_limits<float>::quiet_NaN();
+            return;
+        }
+        // Only SetFloat's own values fit a float; one written by something else may not.
+        const double value = sqlite3_column_double(row, 1);
+        if (std::isfinite(value) && std::abs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+            return;
+        result = static_cast<float>(value);
     });
     return result;
 }

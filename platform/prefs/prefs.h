@@ -24,8 +24,8 @@ public:
 
     bool HasKey(std::string_view key) const;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;  // default if absent or not an int
-    float GetFloat(std::string_view key,
-                   float defaultValue = 0.0f) const;  // default if absent or not a float
+    // The default if absent, not a float, or a stored number that no float holds.
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;  // same rule
 
     // Each replaces any earlier value of the key, of whatever kind. A NaN float reads back as a quiet NaN.

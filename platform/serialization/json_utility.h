@@ -6,6 +6,7 @@
 
 #include "platform/content/content_error.h"
 #include "platform/content/field_codec.h"
+#include "platform/content/json_text.h"
 #include "platform/content/load_context.h"
 
 namespace tumble {
@@ -39,17 +40,14 @@ public:
     // Reads into an existing record; members the text lacks keep their current values.
     template <typename T>
     static void FromJsonOverwrite(std::string_view text, T& target) {
-        Json json;
-        try {
-            json = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            throw JsonError(e.what());
-        }
         LoadContext context("JSON text", nullptr);
         context.ignoreUnknownFields = true;
         try {
-            FieldCodec<T>::Read(json, target, context);
-            context.ResolveDeferred();
+            const Json json = ParseJsonText(text, context.File());
+            context.Guard([&] {
+                FieldCodec<T>::Read(json, target, context);
+                context.ResolveDeferred();
+            });
         } catch (const ContentError& e) {
             throw JsonError(e.what());
         }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,91 @@ TEST_F(Program, BadContentExitsWithTheFileAndThePlace) {
     EXPECT_NE(err.find("Default.json: at /nodes/0/components/0/type: unknown class 'NoSuchThing'"),
               std::string::npos)
         << err;
+}
+
+TEST_F(Program, EveryReaderOfBadContentExitsWithTheFileAndThePlace) {
+    const std::string project = R"({"scenes": ["Scenes/Default"]})";
+    const std::string noNodes = R"({"nodes": []})";
+    const std::string huge = "-" + std::string(400, '1');
+    const std::string overflow =
+        "is not valid JSON ([json.exception.out_of_range.406] number overflow parsing ";
+    struct Case {
+        const char* what;
+        std::string project;
+        std::string scene;
+        std::map<std::string, std::string> files;  // more content files, by path under the root
+        std::string script;                        // an input script, when not empty
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a number no double holds, in a scene",
+         project,
+         R"({"nodes": [{"position": [1e400, 0, 0]}]})",
+         {},
+         "",
+         "Scenes/Default.json: at /nodes/0/position/0: " + overflow + "'1e400')"},
+        {"a number no double holds, in project.json",
+         R"({"scenes": ["Scenes/Default"], "layers": {"8": )" + huge + "}}",
+         noNodes,
+         {},
+         "",
+         "project.json: at /layers/8: " + overflow + "'" + huge + "')"},
+        {"a number no double holds, in a template",
+         project,
+         R"({"nodes": [{"components": [{"type": "Death", "deathParticles": [{"asset": "T/Bad"}]}]}]})",
+         {{"T/Bad.json", R"({"node": {"scale": [1, 1, 1e400]}})"}},
+         "",
+         "T/Bad.json: at /node/scale/2: " + overflow + "'1e400')"},
+        {"a number no double holds, in an input script",
+         project,
+         noNodes,
+         {},
+         R"([{"time": 1e400, "event": "keyDown", "key": "W"}])",
+         "input.json: at /0/time: " + overflow + "'1e400')"},
+        {"a float past its range, in a data asset",
+         project,
+         R"({"nodes": [{"components": [{"type": "Animator", "controller": {"asset": "Data/Bad"}}]}]})",
+         {{"Data/Bad.json", R"({"type": "AnimatorController", "states": [{"name": "A", "length": 1e39}]})"}},
+         "",
+         "Data/Bad.json: at /states/0/length: the number 1e+39 is out of the range of a float"},
+        {"a layer mask of 64 bits",
+         project,
+         R"({"nodes": [{"components": [{"type": "CollisionSenses", "whatIsGround": 18446744073709551615}]}]})",
+         {},
+         "",
+         "Scenes/Default.json: at /nodes/0/components/0/whatIsGround: a layer mask has 32 bits"},
+        {"an asset outside the content root",
+         project,
+         R"({"nodes": [{"components": [{"type": "Animator", "controller": {"asset": "../Secret"}}]}]})",
+         {},
+         "",
+         "Scenes/Default.json: at /nodes/0/components/0/controller: refused resource path '../Secret': it "
+         "leaves the resource root"},
+        {"nesting past the limit",
+         project,
+         R"({"nodes": [{"name": )" + std::string(300, '[') + "]}]}",
+         {},
+         "",
+         "Scenes/Default.json: at /nodes/0/name/0/0/0/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "content");
+        fs::path root = MakeContent(c.project, c.scene);
+        for (const auto& [path, text] : c.files) {
+            fs::create_directories((root / path).parent_path());
+            std::ofstream(root / path) << text;
+        }
+        std::vector<std::string> args = {"--content", root.string(), "--prefs", prefs};
+        if (!c.script.empty()) {
+            std::ofstream(dir / "input.json") << c.script;
+            args.insert(args.end(), {"--input", (dir / "input.json").string()});
+        }
+        std::string out, err;
+        EXPECT_EQ(RunTumble(args, out, err), ProgramResult::BadContent) << out << err;
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+        EXPECT_EQ(out, "");  // nothing ran
+    }
 }
 
 TEST_F(Program, AMissingStartSceneOrProjectIsBadContent) {

@@ -100,6 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "Anim/Bad.json: at /parameters/0/default: the default of the Bool parameter 'Active' "
                       "must be true "
                       "or false"},
+        BadController{
+            "IntDefaultOfAllSixtyFourBits",
+            {{"parameters", {{{"name", "Count"}, {"kind", "Int"}, {"default", 18446744073709551615u}}}}},
+            "Anim/Bad.json: at /parameters/0/default: the default of the Int parameter 'Count' "
+            "must be a whole number"},
+        BadController{"FloatDefaultNoFloatHolds",
+                      {{"parameters", {{{"name", "Speed"}, {"kind", "Float"}, {"default", 1e39}}}}},
+                      "Anim/Bad.json: at /parameters/0/default: the default of the Float parameter 'Speed' "
+                      "must be a number a float holds"},
         BadController{"NextStateUnknown",
                       {{"states", {{{"name", "Hide"}, {"length", 0.2}, {"next", "Empt"}}}}},
                       "Anim/Bad.json: at /states/0/next: no state is named 'Empt'"},

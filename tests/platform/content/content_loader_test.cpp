@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/content/content_error.h"
+#include "platform/content/json_text.h"
 #include "platform/content/resources.h"
 #include "platform/content/test_types.h"
 #include "platform/engine/engine.h"
@@ -192,11 +194,131 @@ TEST_F(Content, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
         {"polymorphic of wrong base",
          {{"components", {{{"type", "Spinner"}, {"effects", {{{"type", "Stats"}}}}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/effects/0/type: class 'Stats' is not a Effect"},
+        {"float past its range",
+         {{"components", {{{"type", "Spinner"}, {"speed", 1e39}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/speed: the number 1e+39 is out of the range of a float"},
+        {"float element past its range",
+         {{"position", {0, -3.5e38, 0}}},
+         "Scenes/Test.json: at /nodes/0/position/1: the number -3.5e+38 is out of the range of a float"},
+        {"not finite",
+         {{"components", {{{"type", "Spinner"}, {"weight", std::numeric_limits<double>::infinity()}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/weight: expected a finite number"},
+        {"64-bit integer past its range",
+         {{"components", {{{"type", "Spinner"}, {"total", 9223372036854775808u}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/total: integer 9223372036854775808 is out of range"},
+        {"64-bit integer past its range, written as a float",
+         {{"components", {{{"type", "Spinner"}, {"total", 9223372036854775808.0}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/total: expected an integer, found a number"},
+        {"unsigned 64-bit past its range, written as a float",
+         {{"components", {{{"type", "Spinner"}, {"bits", 18446744073709551616.0}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/bits: expected an integer, found a number"},
+        {"unsigned below zero",
+         {{"components", {{{"type", "Spinner"}, {"bits", -1}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/bits: integer -1 is out of range"},
+        {"layer mask of 64 bits",
+         {{"components", {{{"type", "Spinner"}, {"mask", 18446744073709551615u}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/mask: a layer mask has 32 bits"},
+        {"asset outside the content root",
+         {{"components", {{{"type", "Spinner"}, {"palette", {{"asset", "../Secret"}}}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/palette: refused resource path '../Secret': it leaves "
+         "the "
+         "resource root"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SceneError(SceneWith(Json::array({c.node}))), c.expected);
     }
+}
+
+TEST_F(Content, NumbersAtTheEdgesOfTheirRangesLoad) {
+    LoadSceneFrom(SceneWith(Json::array({{{"components",
+                                           {{{"type", "Spinner"},
+                                             {"speed", 3.4028235e38},  // the largest float's shortest text
+                                             {"count", -2147483648},
+                                             {"total", std::numeric_limits<int64_t>::min()},
+                                             {"bits", std::numeric_limits<uint64_t>::max()},
+                                             {"weight", -1.7976931348623157e308},
+                                             {"steps", {2147483647, -2147483647.0}},
+                                             {"mask", 4294967295u}}}}}})));
+    auto* s = engine.ActiveScene().Root(0)->GetComponent<Spinner>();
+    EXPECT_EQ(s->speed, std::numeric_limits<float>::max());
+    EXPECT_EQ(s->count, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(s->total, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(s->bits, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(s->weight, std::numeric_limits<double>::lowest());
+    EXPECT_EQ(s->steps, (std::vector<int32_t>{2147483647, -2147483647}));
+    EXPECT_EQ(s->mask.value, -1);
+}
+
+// Scene files as text: what only text can hold (numbers past a double, nesting deeper than the limit).
+class ContentText : public ::testing::Test {
+protected:
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tumble-content-text-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(root / "Scenes"); }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    std::string SceneError(const std::string& text) {
+        std::ofstream(root / "Scenes" / "Test.json") << text;
+        Engine engine(EngineSettings{.contentRoot = root});
+        try {
+            engine.LoadScene("Scenes/Test");
+        } catch (const ContentError& e) {
+            return std::string(e.Location()) + ": " + e.Message();
+        }
+        return "(no error)";
+    }
+};
+
+// A node `levels` deep in its parents' children.
+std::string NestedNodes(size_t levels) {
+    std::string text = R"({"nodes": [)";
+    for (size_t i = 1; i < levels; ++i)
+        text += R"({"children": [)";
+    text += "{}";
+    for (size_t i = 1; i < levels; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+TEST_F(ContentText, BadTextNamesThePlaceAndNothingOfItLoads) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"nodes": [{"position": [0, 1e400, 0]}]})",
+         "/nodes/0/position/1: is not valid JSON ([json.exception.out_of_range.406] number overflow parsing "
+         "'1e400')"},
+        {R"({"nodes": [{"components": [{"type": "Spinner", "count": -)" + std::string(320, '9') + "}]}]}",
+         "/nodes/0/components/0/count: is not valid JSON ([json.exception.out_of_range.406] number overflow "
+         "parsing '-" +
+             std::string(320, '9') + "')"},
+        {NestedNodes(kMaxJsonDepth / 2),
+         "/nodes" +
+             [] {
+                 std::string at;
+                 for (size_t i = 1; i < kMaxJsonDepth / 2; ++i)
+                     at += "/0/children";
+                 return at;
+             }() +
+             "/0: nests arrays and objects deeper than the limit of 256 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        EXPECT_EQ(SceneError(c.text), c.expected);
+    }
+    EXPECT_EQ(SceneError(NestedNodes(kMaxJsonDepth / 2 - 1)), "(no error)");
+}
+
+TEST_F(Content, NodesNestedPastTheLimitInMemoryAreRefusedNotRecursedInto) {
+    Json node = Json::object();
+    for (size_t i = 0; i < kMaxJsonDepth; ++i)
+        node = Json{{"children", Json::array({std::move(node)})}};
+    const std::string error = SceneError(SceneWith(Json::array({std::move(node)})));
+    EXPECT_EQ(error.rfind("Scenes/Test.json: at /nodes/0/children/0/children/0/", 0), 0u) << error;
+    EXPECT_NE(error.find(": nests arrays and objects deeper than the limit of 256 levels"), std::string::npos)
+        << error;
 }
 
 TEST_F(Content, AFailedLoadLeavesNothingHalfMadeAndKeepsTheCurrentScene) {

@@ -47,6 +47,9 @@ class Spinner : public Component {
 public:
     float speed = 1;
     int32_t count = 0;
+    int64_t total = 0;
+    uint64_t bits = 0;
+    double weight = 0;
     std::string label;
     Vector3 axis{0, 1, 0};
     Quaternion turn{1, 0, 0, 0};

@@ -394,6 +394,8 @@ TEST(InputActionParse, BadAssetsNameTheSourceAndThePlace) {
          "/controlSchemes/0/devices/0/devicePath", "unknown device \"<Wheel>\""},
         {R"({"maps": [{"name": "M", "actions": [{"name": "A", "initialStateCheck": "yes"}]}]})",
          "/maps/0/actions/0/initialStateCheck", "expected true or false, found a string"},
+        {R"({"maps": [{"name": "M", "actions": [{"name": -1e999}]}]})", "/maps/0/actions/0/name",
+         "is not valid JSON ([json.exception.out_of_range.406] number overflow parsing '-1e999')"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

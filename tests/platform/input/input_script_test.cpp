@@ -204,6 +204,16 @@ TEST(InputScriptParse, BadScriptsNameTheSourceAndThePlace) {
          "expected a mouse button 0, 1 or 2"},
         {R"([{"time": 0, "event": "touchDown", "finger": 10, "position": [0, 0]}])", "/0/finger",
          "expected a finger from 0 to 9"},
+        {R"([{"time": 1e400, "event": "keyDown", "key": "W"}])", "/0/time",
+         "is not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e400')"},
+        {R"([{"time": 0, "event": "gamepad", "leftTrigger": 1e39}])", "/0/leftTrigger",
+         "the number 1e+39 is out of the range of a float"},
+        {R"([{"time": 0, "event": "mouseDown", "button": 18446744073709551615}])", "/0/button",
+         "integer 18446744073709551615 is out of range"},
+        {R"([{"time": 0, "event": "touchUp", "finger": 1e19}])", "/0/finger",
+         "expected an integer, found a number"},
+        {R"([{"time": 0, "event": "scroll", "delta": [[0], 1]}])", "/0/delta/0",
+         "expected a number, found an array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

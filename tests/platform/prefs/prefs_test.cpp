@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/log/log.h"
 
@@ -162,6 +163,28 @@ TEST(PrefsStore, NanFloatReadsBackAsNanOfKindFloat) {
     EXPECT_TRUE(std::isnan(store.GetFloat("volume", 1.0f)));
     EXPECT_EQ(store.GetInt("volume", 7), 7);
     EXPECT_EQ(store.GetString("volume", "d"), "d");
+}
+
+TEST(PrefsStore, StoredNumbersTheirKindCannotHoldReadAsTheDefault) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    PrefsStore(file).SetInt("made", 1);
+    // Written by something other than this store: another version, or an editor.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "INSERT INTO prefs (key, kind, value) VALUES ('huge', 2, 1e300), ('low', 2, -3.5e38), "
+                     "('large', 2, 1e38), ('infinite', 2, 9e999), ('wide', 1, 5000000000)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    PrefsStore store(file);
+    EXPECT_EQ(store.GetFloat("huge", 1.5f), 1.5f);
+    EXPECT_EQ(store.GetFloat("low", 1.5f), 1.5f);
+    EXPECT_EQ(store.GetFloat("large", 1.5f), 1e38f);
+    EXPECT_EQ(store.GetFloat("infinite", 1.5f), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.GetInt("wide", 7), 7);
 }
 
 TEST(PrefsStore, GettersReturnTheDefaultForAnAbsentKeyOrAnotherKind) {
