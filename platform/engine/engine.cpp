@@ -95,26 +95,13 @@ void Engine::RunFrames(int32_t count, float dt) {
         Frame(dt);
 }
 
-// Which frame hooks a component's class overrides. g++ can read the function a virtual call would reach
-// (a bound member function pointer); elsewhere every hook counts as overridden.
 uint8_t Engine::HookMaskOf(Component& component) {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#pragma GCC diagnostic ignored "-Wpedantic"
-    using Fn = void (*)(Component*);
-    static Component plain;
-    auto differs = [&](void (Component::*hook)()) {
-        return reinterpret_cast<Fn>(component.*hook) != reinterpret_cast<Fn>(plain.*hook);
-    };
-    return static_cast<uint8_t>((differs(&Component::OnPhysicsStep) ? kPhysicsHook : 0) |
-                                (differs(&Component::OnFrame) ? kFrameHook : 0) |
-                                (differs(&Component::OnAfterFrame) ? kAfterFrameHook : 0));
-#pragma GCC diagnostic pop
-#else
-    (void)component;
-    return kPhysicsHook | kFrameHook | kAfterFrameHook;
-#endif
+    using detail::FrameHook;
+    using detail::Lifecycle;
+    return static_cast<uint8_t>(
+        (Lifecycle::Overrides(component, FrameHook::PhysicsStep) ? kPhysicsHook : 0) |
+        (Lifecycle::Overrides(component, FrameHook::Frame) ? kFrameHook : 0) |
+        (Lifecycle::Overrides(component, FrameHook::AfterFrame) ? kAfterFrameHook : 0));
 }
 
 void Engine::GoLive(Component& component) {

@@ -1,6 +1,7 @@
 #include "platform/engine/lifecycle.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -140,6 +141,63 @@ void Lifecycle::DestroyNow(SceneNode& root) {
 void Lifecycle::LogFailure(const Ref<Component>& component, const char* hook, const char* what) {
     std::string who = component ? component->ToString() : std::string("a destroyed component");
     Log::Error(fmt::format("{} of {} failed: {}", hook, who, what), component.get());
+}
+
+namespace {
+
+// The function a virtual call of `hook` on `object` reaches, read from its vtable as the Itanium C++ ABI lays
+// it out (g++ and clang alike): a pointer to a virtual member function holds the slot's byte offset, marked
+// virtual by the low bit of the pointer word (x86) or of the adjustment word (ARM). Null elsewhere.
+const void* HookTarget(const Component& object, void (Component::*hook)()) {
+#if defined(__GNUC__) && \
+    (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__))
+    struct Representation {
+        uintptr_t ptr;
+        ptrdiff_t adj;
+    };
+    static_assert(sizeof(hook) == sizeof(Representation));
+    Representation pmf;
+    std::memcpy(&pmf, &hook, sizeof pmf);
+#if defined(__aarch64__) || defined(__arm__)
+    if ((pmf.adj & 1) == 0) return nullptr;
+    const uintptr_t offset = pmf.ptr;
+    const ptrdiff_t adjust = pmf.adj >> 1;
+#else
+    if ((pmf.ptr & 1) == 0) return nullptr;
+    const uintptr_t offset = pmf.ptr - 1;
+    const ptrdiff_t adjust = pmf.adj;
+#endif
+    const char* self = reinterpret_cast<const char*>(&object) + adjust;
+    const char* vtable;
+    std::memcpy(&vtable, self, sizeof vtable);
+    const void* target;
+    std::memcpy(&target, vtable + offset, sizeof target);
+    return target;
+#else
+    (void)object;
+    (void)hook;
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
+bool Lifecycle::Overrides(const Component& component, FrameHook hook) {
+    void (Component::*member)() = nullptr;
+    switch (hook) {
+        case FrameHook::PhysicsStep:
+            member = &Component::OnPhysicsStep;
+            break;
+        case FrameHook::Frame:
+            member = &Component::OnFrame;
+            break;
+        case FrameHook::AfterFrame:
+            member = &Component::OnAfterFrame;
+            break;
+    }
+    static const Component plain;
+    const void* target = HookTarget(component, member);
+    return !target || target != HookTarget(plain, member);
 }
 
 }  // namespace tumble::detail

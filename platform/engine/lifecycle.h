@@ -12,6 +12,8 @@ class SceneNode;
 
 namespace detail {
 
+enum class FrameHook { PhysicsStep, Frame, AfterFrame };
+
 // The one place that runs life-cycle hooks and keeps activity flags true. Everything that activates,
 // deactivates, attaches or destroys goes through here, so the hook order is decided once.
 class Lifecycle {
@@ -28,6 +30,10 @@ public:
     // frees. Destroying something already being torn down does nothing.
     static void DestroyNow(SceneNode& node);
     static void DestroyNow(Component& component);
+
+    // Whether the component's class (or a base below Component) overrides the hook, so that a frame pass
+    // may skip the others. Read from the vtable where the C++ ABI is known (g++ and clang); true elsewhere.
+    static bool Overrides(const Component& component, FrameHook hook);
 
     // Runs a hook, logging a failure instead of letting it escape into the engine.
     template <typename F>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/lifecycle.h"
 #include "platform/log/log.h"
 #include "support/recorder.h"
 
@@ -209,6 +210,31 @@ TEST_F(Lifecycle, EachFrameHookReachesTheClassesThatOverrideIt) {
     EXPECT_EQ(frame->frames, 3);
     EXPECT_EQ(after->afterFrames, 3);
     EXPECT_EQ(inherited->frames, 3);
+}
+
+// The passes skip a component for a hook its class does not override; it must be read right under every
+// compiler, or the hook of an overriding class would never run.
+TEST_F(Lifecycle, TheHooksAClassOverridesAreReadFromItsClass) {
+    using detail::FrameHook;
+    SceneNode* node = SceneNode::Create("n");
+    struct Case {
+        const char* what;
+        Component* component;
+        bool physicsStep, frame, afterFrame;
+    };
+    const Case cases[] = {
+        {"plain", node->AddComponent<Component>(), false, false, false},
+        {"frame", node->AddComponent<OnlyFrame>(), false, true, false},
+        {"after frame", node->AddComponent<OnlyAfterFrame>(), false, false, true},
+        {"inherited", node->AddComponent<InheritsFrame>(), false, true, false},
+        {"every hook", node->AddComponent<Probe>("p"), true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(detail::Lifecycle::Overrides(*c.component, FrameHook::PhysicsStep), c.physicsStep);
+        EXPECT_EQ(detail::Lifecycle::Overrides(*c.component, FrameHook::Frame), c.frame);
+        EXPECT_EQ(detail::Lifecycle::Overrides(*c.component, FrameHook::AfterFrame), c.afterFrame);
+    }
 }
 
 TEST(LifecycleShutdown, EngineShutdownTearsDownEveryScene) {
