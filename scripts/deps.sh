@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Tumble builds with, only if one of them is missing.
+# Installs the Debian packages that Tumble builds with, only if one of them is missing. With PRESET=clang or
+# PRESET=fuzz (as scripts/test reads it), or the argument clang or fuzz, clang 14 and its libFuzzer too.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,10 @@ packages=(
   nlohmann-json3-dev libglm-dev libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The second compiler, for the clang and fuzz presets only, so that the default build installs no more.
+case "${PRESET:-}${1:-}" in
+  *clang* | *fuzz*) packages+=(clang-14 libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
