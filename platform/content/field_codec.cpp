@@ -64,7 +64,7 @@ void CopyRecordFields(const TypeInfo& type, const void* source, void* target, Cl
 }
 
 Object* ComponentOfType(Object* object, std::string_view componentType) {
-    auto* node = dynamic_cast<SceneNode*>(NodeOf(object));
+    SceneNode* node = AsNode(NodeOf(object));
     if (!node) return nullptr;
     const TypeInfo* wanted = TypeRegistry::Find(componentType);
     for (size_t i = 0; i < node->ComponentCount(); ++i) {
@@ -73,6 +73,10 @@ Object* ComponentOfType(Object* object, std::string_view componentType) {
         if (type.name == componentType || (wanted && wanted->isInstance && wanted->isInstance(c))) return c;
     }
     return nullptr;
+}
+
+SceneNode* AsNode(Object* object) {
+    return dynamic_cast<SceneNode*>(object);
 }
 
 Object* NodeOf(Object* object) {

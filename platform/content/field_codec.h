@@ -60,6 +60,7 @@ void CopyRecordFields(const TypeInfo& type, const void* source, void* target, Cl
 std::string JsonKind(const Json& json);  // "a string", "an array", ... for error texts
 Object* ComponentOfType(Object* object, std::string_view componentType);  // the first on a node, or null
 Object* NodeOf(Object* object);                 // a component's node, or the object itself
+SceneNode* AsNode(Object* object);              // the object if it is a node, else null
 std::string AssetPathOf(const Object* object);  // the resource path of an asset or a template, or ""
 
 template <typename T>
@@ -74,11 +75,11 @@ template <typename T>
 T* ConvertRefTarget(Object* object) {
     if (!object) return nullptr;
     if constexpr (std::is_same_v<T, SceneNode>) {
-        return dynamic_cast<SceneNode*>(NodeOf(object));
+        return AsNode(NodeOf(object));
     } else {
         if (T* direct = dynamic_cast<T*>(object)) return direct;
-        if (auto* node = dynamic_cast<SceneNode*>(object)) {
-            Object* c = ComponentOfType(node, TypeRegistry::Of<T>().name);
+        if (AsNode(object)) {
+            Object* c = ComponentOfType(object, TypeRegistry::Of<T>().name);
             if (T* cast = dynamic_cast<T*>(c)) return cast;
         }
         return nullptr;
