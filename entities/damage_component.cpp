@@ -26,24 +26,13 @@ void DamageComponent::OnInit(tumble::Core& _core) {
 void DamageComponent::OnShow() {
     CoreComponent::OnShow();
     if (tumble::Death* d = Sibling(death_)) {
-        d->OnDeathEvent.Add(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this));
-        subscribedTo_ = d;
+        Subscribe(d->OnDeathEvent, CloseHandler());
     }
 }
 
 void DamageComponent::OnDeath() {
     CoreComponent::OnDeath();
-    if (tumble::Death* d = Sibling(death_))
-        d->OnDeathEvent.Remove(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this));
-    subscribedTo_ = nullptr;
-}
-
-// The death component outliving this one must not call into a destroyed object.
-void DamageComponent::OnDestroyed() {
-    if (tumble::Death* d = subscribedTo_.get())
-        while (d->OnDeathEvent.Remove(Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this))) {
-        }
-    CoreComponent::OnDestroyed();
+    if (tumble::Death* d = Sibling(death_)) Unsubscribe(d->OnDeathEvent, CloseHandler());
 }
 
 void DamageComponent::SetHurtBoxEnabled(bool enabled) {

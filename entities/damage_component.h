@@ -34,16 +34,15 @@ public:
     // Draws the pop-up's two offsets and shows nothing.
     void CreatDamagePopUpText(const DamageData& _data);
 
-protected:
-    void OnDestroyed() override;
-
 private:
     void SetHurtBoxEnabled(bool enabled);
+    Delegate<void()> CloseHandler() {
+        return Delegate<void()>::Bind<&DamageComponent::CloseCambatCollider>(this);
+    }
 
     Ref<EntityStats> stats_;
     Ref<tumble::Death> death_;
     Ref<ParticleComponent> particleComponent_;
-    Ref<tumble::Death> subscribedTo_;
     TeamId teamID_ = TeamId::None;
 };
 

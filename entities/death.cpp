@@ -14,24 +14,14 @@ TUMBLE_REGISTER(Death) {
 void Death::OnShow() {
     CoreComponent::OnShow();
     if (EntityStats* s = Sibling(stats_)) {
-        s->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Add(DieHandler());
-        subscribedTo_ = s;
+        Subscribe(s->currentHealth.TotalValueLess_thanOrEqualZeroEvent, DieHandler());
     }
 }
 
 void Death::OnDeath() {
     CoreComponent::OnDeath();
     if (EntityStats* s = Sibling(stats_))
-        s->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Remove(DieHandler());
-    subscribedTo_ = nullptr;
-}
-
-// Stats outliving this component must not call into a destroyed object.
-void Death::OnDestroyed() {
-    if (EntityStats* s = subscribedTo_.get())
-        while (s->currentHealth.TotalValueLess_thanOrEqualZeroEvent.Remove(DieHandler())) {
-        }
-    CoreComponent::OnDestroyed();
+        Unsubscribe(s->currentHealth.TotalValueLess_thanOrEqualZeroEvent, DieHandler());
 }
 
 // A death handler may destroy the entity at once: then there is nothing left to place effects for.

@@ -29,16 +29,12 @@ public:
     void OnDeath() override;  // undoes that
     void Die();
 
-protected:
-    void OnDestroyed() override;
-
 private:
     Delegate<void()> DieHandler() { return Delegate<void()>::Bind<&Death::Die>(this); }
 
     Ref<EntityStats> stats_;
     Ref<ParticleComponent> particleManager_;
     Ref<CoreColorComponent> colorComponent_;
-    Ref<EntityStats> subscribedTo_;
     bool isDeath = false;
 };
 

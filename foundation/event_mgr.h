@@ -79,8 +79,8 @@ public:
     Event<T*> actions;
 };
 
-// Process-wide publish/subscribe hub keyed by EventId; main thread only, no lock. It is never cleared:
-// owners of handlers (scene objects) remove them before they die.
+// Process-wide publish/subscribe hub keyed by EventId; main thread only, no lock. It is never cleared; a
+// handler bound to a scene object that died is skipped, so owners remove theirs only where the game says.
 //
 // Adding appends (a handler added twice runs twice); removing takes out the last occurrence; an entry made by
 // the first add stays, also when it has no handler left. A raise calls the handlers present when it began,

@@ -11,16 +11,12 @@ TUMBLE_REGISTER(TimerNotifierManager) {
     t.Base<Component>();
 }
 
-TimerNotifierManager::~TimerNotifierManager() {
-    // Timers held elsewhere outlive the manager; they must not call back into it.
-    for (const auto& timer : timerList)
-        timer->DestoryTimer.Remove(RemoveHandler());
-}
-
 std::shared_ptr<TimerNotifier> TimerNotifierManager::CreateTimerNotifier(float _duration, bool _repeat) {
     auto timer = std::make_shared<TimerNotifier>(_duration, _repeat);
     timerList.push_back(timer);
-    timer->DestoryTimer.Add(RemoveHandler());
+    // A timer held elsewhere may outlive the manager: the subscription ends with the manager.
+    Subscribe(timer->DestoryTimer,
+              Delegate<void(TimerNotifier*)>::Bind<&TimerNotifierManager::RemoveTimerNotifier>(this));
     return timer;
 }
 

@@ -14,7 +14,6 @@ namespace tumble {
 class TimerNotifierManager : public Singleton<TimerNotifierManager> {
 public:
     TimerNotifierManager() = default;
-    ~TimerNotifierManager() override;
 
     // The timer stays alive while the list or the caller holds it.
     std::shared_ptr<TimerNotifier> CreateTimerNotifier(float _duration, bool _repeat);
@@ -26,10 +25,6 @@ protected:
     void OnFrame() override;
 
 private:
-    Delegate<void(TimerNotifier*)> RemoveHandler() {
-        return Delegate<void(TimerNotifier*)>::Bind<&TimerNotifierManager::RemoveTimerNotifier>(this);
-    }
-
     // The timers of the running pass; a member so that a pass allocates nothing once it has grown.
     std::vector<std::shared_ptr<TimerNotifier>> pass_;
 };

@@ -40,15 +40,15 @@ void ActionInputHandler::OnStart() {
 
 void ActionInputHandler::OnEnable() {
     Component::OnEnable();
-    Subscribe(true);
+    Listen(true);
 }
 
 void ActionInputHandler::OnDisable() {
     Component::OnDisable();
-    Subscribe(false);
+    Listen(false);
 }
 
-void ActionInputHandler::Subscribe(bool add) {
+void ActionInputHandler::Listen(bool add) {
     if (!input || !input->asset()) return;
     auto gamePlay = input->GamePlay();
     struct Entry {
@@ -68,9 +68,9 @@ void ActionInputHandler::Subscribe(bool add) {
         for (Event<const CallbackContext&>* event :
              {&e.action.started, &e.action.performed, &e.action.canceled}) {
             if (add) {
-                event->Add(e.handler);
+                Subscribe(*event, e.handler);
             } else {
-                event->Remove(e.handler);
+                Unsubscribe(*event, e.handler);
             }
         }
     }

@@ -69,7 +69,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Subscribe(bool add);
+    void Listen(bool add);  // the seven actions' started, performed and cancelled
     void SetAttack(CombatInputs which, const CallbackContext& context);
 
     static inline int32_t xInput = 0;

@@ -169,6 +169,14 @@ public:
         return !a;
     }
 
+    // This delegate, also skipped once `owner` dies when it has no target Object of its own (a lambda that
+    // captures its owner, say). Equal to every other copy owned by the same object.
+    Delegate OwnedBy(const Object& owner) const {
+        Delegate d = *this;
+        if (d.thunk_ && d.index_ == 0) detail::ObjectIdOf(&owner, d.index_, d.generation_);
+        return d;
+    }
+
     // False once the Object a method was bound to is destroyed; true for everything else.
     bool TargetAlive() const {
         return index_ == 0 || detail::LookUpObject(index_, generation_) != nullptr;

@@ -90,7 +90,18 @@ private:
     Block* block_ = nullptr;
 };
 
+// Lets subscriptions outlive their event: the event clears `event` when it dies.
+struct EventAnchor {
+    uint32_t refs = 1;  // the event's own, plus one per subscription
+    void* event = nullptr;
+    static void Release(EventAnchor* anchor) {
+        if (anchor && --anchor->refs == 0) delete anchor;
+    }
+};
+
 }  // namespace detail
+
+class Subscription;
 
 // Ordered multicast list. Invoke calls the handlers present when the raise began, in order, even if a
 // handler adds or removes handlers meanwhile (one removed meanwhile still runs in that raise); an exception
@@ -106,9 +117,18 @@ public:
     using Handler = Delegate<void(Args...)>;
 
     Event() = default;
-    // Copies take the handler list as it is now (used to hand one event's handlers to another).
-    Event(const Event& other) = default;
-    Event& operator=(const Event& other) = default;
+    // Copies take the handler list as it is now (used to hand one event's handlers to another); the
+    // subscriptions made on the original stay with it.
+    Event(const Event& other) : handlers_(other.handlers_) {}
+    Event& operator=(const Event& other) {
+        handlers_ = other.handlers_;
+        return *this;
+    }
+    ~Event() {
+        if (!anchor_) return;
+        anchor_->event = nullptr;
+        detail::EventAnchor::Release(anchor_);
+    }
 
     void Add(Handler handler) { Mutable().push_back(std::move(handler)); }  // a handler may be present twice
 
@@ -153,11 +173,19 @@ public:
     }
 
 private:
+    friend class Subscription;
+
+    detail::EventAnchor* Anchor() {
+        if (!anchor_) anchor_ = new detail::EventAnchor{1, this};
+        return anchor_;
+    }
+
     std::vector<Handler>& Mutable() {
         return handlers_.Mutable([](const Handler& h) { return !h.TargetAlive(); });
     }
 
     detail::SharedList<Handler> handlers_;
+    detail::EventAnchor* anchor_ = nullptr;  // made by the first subscription
 };
 
 }  // namespace tumble

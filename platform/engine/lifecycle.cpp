@@ -86,6 +86,7 @@ void Lifecycle::DestroyNow(Component& component) {
     }
     engine.Tasks().StopOwnedBy(component);
     if (component.created_) Call(component, "OnDestroyed", [&] { component.OnDestroyed(); });
+    component.DropSubscriptions();
     SceneNode& node = *component.node_;
     auto it = std::find_if(node.components_.begin(), node.components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
@@ -131,6 +132,7 @@ void Lifecycle::DestroyNow(SceneNode& root) {
             Call(c, "OnDestroyed", [&] { c.OnDestroyed(); });
         }
     });
+    forEachComponent([](Component& c) { c.DropSubscriptions(); });
     for (const Ref<SceneNode>& ref : nodes)
         if (SceneNode* node = ref.get()) node->activeInHierarchy_ = false;
     if (SceneNode* node = nodes.front().get()) {

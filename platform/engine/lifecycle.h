@@ -27,7 +27,8 @@ public:
     static void Update(Component& component);
 
     // Tears down at once: OnDisable of every live component, then OnDestroyed of every created one, then
-    // frees. Destroying something already being torn down does nothing.
+    // drops every component's subscriptions, then frees. Destroying something already being torn down does
+    // nothing.
     static void DestroyNow(SceneNode& node);
     static void DestroyNow(Component& component);
 

@@ -10,7 +10,23 @@
 
 namespace tumble {
 
-Component::~Component() = default;
+Component::~Component() {
+    DropSubscriptions();  // a component freed without the life cycle's teardown (the engine's end)
+}
+
+void Component::DropSubscriptions() {
+    std::vector<Subscription> subscriptions = std::move(subscriptions_);
+    subscriptions_.clear();
+    for (Subscription& s : subscriptions)
+        s.Drop();
+}
+
+void Component::ForgetDeadSubscriptions() {
+    // Amortised: a subscriber of many short-lived events keeps a list the size of the live ones.
+    size_t n = subscriptions_.size();
+    if (n < 16 || (n & (n - 1)) != 0) return;
+    std::erase_if(subscriptions_, [](const Subscription& s) { return !s.EventAlive(); });
+}
 
 std::string_view Component::Name() const {
     return node_ ? node_->Name() : Object::Name();

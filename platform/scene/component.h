@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/core/subscription.h"
 
 namespace tumble {
 
@@ -34,7 +35,7 @@ class Lifecycle;
 //   OnPhysicsStep every fixed step, before the physics worlds step;
 //   OnFrame       every frame; OnAfterFrame after every OnFrame, task resume and animation of the frame;
 //   OnDisable     each time it stops being enabled-and-active, also before destruction;
-//   OnDestroyed   when destroyed, after OnDisable (only if OnCreate ran).
+//   OnDestroyed   when destroyed, after OnDisable (only if OnCreate ran); then its subscriptions are dropped.
 // Nothing is called on a component once it is destroyed.
 class Component : public Object {
 public:
@@ -68,6 +69,17 @@ public:
     void StartTask(Task task);
     void StopAllTasks();
 
+    // Event subscriptions owned by this component: the handler stays in the event until Unsubscribe or the
+    // component's teardown (after OnDestroyed), whichever comes first; an event that dies first simply lets
+    // go. A handler without a target Object of its own (a lambda) counts as bound to this component, so no
+    // raise calls it once the component is gone, not even one that began before.
+    template <typename... Args>
+    void Subscribe(Event<Args...>& event, typename Event<Args...>::Handler handler);
+    // Takes the handler's last occurrence out of the event (as Event::Remove does) and forgets the
+    // subscription that added it; returns whether one was removed.
+    template <typename... Args>
+    bool Unsubscribe(Event<Args...>& event, const typename Event<Args...>::Handler& handler);
+
     // Delayed calls of a registered method by name, in scaled time. A pending call survives deactivation
     // and is dropped when the component is destroyed. An unknown name is logged and ignored.
     void Invoke(std::string_view method, float delaySeconds);
@@ -97,6 +109,9 @@ protected:
     virtual void OnTriggerExit(Collider&) {}
 
 private:
+    void DropSubscriptions();  // at teardown
+    void ForgetDeadSubscriptions();
+
     friend class SceneNode;
     friend class Engine;
     friend class detail::Lifecycle;
@@ -112,6 +127,25 @@ private:
     bool destroying_ = false;  // being torn down: no more hooks but the teardown's own
     bool destroyQueued_ = false;
     int32_t liveIndex_ = -1;  // slot in the engine's list of live components
+    std::vector<Subscription> subscriptions_;
 };
+
+template <typename... Args>
+void Component::Subscribe(Event<Args...>& event, typename Event<Args...>::Handler handler) {
+    ForgetDeadSubscriptions();
+    subscriptions_.emplace_back(event, handler.OwnedBy(*this));
+}
+
+template <typename... Args>
+bool Component::Unsubscribe(Event<Args...>& event, const typename Event<Args...>::Handler& handler) {
+    Delegate<void(Args...)> owned = handler.OwnedBy(*this);
+    for (size_t i = subscriptions_.size(); i-- > 0;) {
+        if (subscriptions_[i].Is(event, owned)) {
+            subscriptions_.erase(subscriptions_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    return event.Remove(owned);
+}
 
 }  // namespace tumble
