@@ -24,8 +24,11 @@ void KnockbackComponent::OnUpdate() {
     CheckKnockback();
 }
 
+// The modifiers may destroy the entity at once; the knockback is then not applied.
 void KnockbackComponent::Knockback(KnockbackData data) {
+    const Ref<KnockbackComponent> self(this);
     const KnockbackData modified = KnockbackModifiers.ApplyModifiers(data);
+    if (!self) return;
     const tumble::Entity* owner = Entity.get();
     Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 被击退 " +
               TextForm(modified.Strength));

@@ -6,6 +6,7 @@
 
 #include "entities/combat_records.h"
 #include "platform/core/errors.h"
+#include "platform/core/lifetime.h"
 
 namespace tumble {
 
@@ -53,13 +54,18 @@ public:
     }
 
     // Careful: a modifier that adds or removes modifiers of this container while the fold runs ends the fold
-    // with an InvalidOperationError, and the hit is not applied.
+    // with an InvalidOperationError, and the hit is not applied. A modifier may destroy the container with
+    // its owner at once: the fold then stops and returns the value as that modifier left it, which the
+    // owner, holding a Ref to itself across the call, does not apply.
     T2 ApplyModifiers(T2 initialValue) {
         T2 current = initialValue;
+        if (Modifiers.empty()) return current;
+        const Lifetime::Watch alive = lifetime_.Watched();
         const uint64_t version = version_;
         for (size_t i = 0; i < Modifiers.size(); ++i) {
             std::shared_ptr<T1> modifier = Modifiers[i];  // held: the modifier may be removed meanwhile
             current = modifier->ModifyValue(current);
+            if (!alive) return current;
             if (version_ != version)
                 throw InvalidOperationError("modifiers changed while a hit was folded through them");
         }
@@ -68,6 +74,7 @@ public:
 
 private:
     uint64_t version_ = 0;
+    Lifetime lifetime_;
 };
 
 }  // namespace tumble

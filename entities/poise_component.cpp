@@ -20,9 +20,12 @@ void PoiseComponent::OnInit(tumble::Core& _core) {
     if (const tumble::Entity* owner = Entity.get()) teamID_ = owner->TeamID;
 }
 
+// The modifiers may destroy the entity at once; the poise damage is then not applied.
 void PoiseComponent::PoiseDamage(PoiseData data) {
     Log::Info("Poise Damaged");
+    const Ref<PoiseComponent> self(this);
     const PoiseData modified = poiseDamageModifiers.ApplyModifiers(data);
+    if (!self) return;
     // Truncated toward zero through the saturating rounding: a plain cast of a huge or NaN amount is
     // undefined.
     const int32_t lost = math::RoundToInt(std::trunc(modified.PoiseDamageAmount));

@@ -17,10 +17,7 @@ int32_t Stat::Saturated(int64_t value) {
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-StatRef::StatRef(Stat& stat) : target_(&stat) {
-    if (!stat.lifetime_.token) stat.lifetime_.token = std::make_shared<char>();
-    life_ = stat.lifetime_.token;
-}
+StatRef::StatRef(Stat& stat) : target_(&stat), life_(stat.lifetime_.Watched()) {}
 
 Stat::Stat(int32_t _baseValue, int32_t _modifierValue)
     : baseValue(_baseValue), modifierValue(_modifierValue) {

@@ -7,6 +7,7 @@
 #include "platform/content/registration_fwd.h"
 #include "platform/core/enum_traits.h"
 #include "platform/core/event.h"
+#include "platform/core/lifetime.h"
 
 namespace tumble {
 
@@ -91,15 +92,6 @@ private:
     bool Raise(const Event<>& event);  // false when a handler destroyed this stat
     void Changed();
 
-    // Lives exactly as long as the stat at this address: a copy or a move starts without one of its own,
-    // and an assignment keeps the target's.
-    struct Lifetime {
-        Lifetime() = default;
-        Lifetime(const Lifetime&) {}
-        Lifetime& operator=(const Lifetime&) { return *this; }
-        std::shared_ptr<const void> token;  // made for the first StatRef
-    };
-
     std::vector<float> modifierPercentList;
     std::vector<int32_t> modifierList;
     Lifetime lifetime_;
@@ -112,12 +104,12 @@ public:
     StatRef() = default;
     explicit StatRef(Stat& stat);
 
-    Stat* get() const { return life_.expired() ? nullptr : target_; }
+    Stat* get() const { return life_ ? target_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
 
 private:
     Stat* target_ = nullptr;
-    std::weak_ptr<const void> life_;
+    Lifetime::Watch life_;
 };
 
 }  // namespace tumble

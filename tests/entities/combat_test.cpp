@@ -42,6 +42,20 @@ public:
     }
 };
 
+// Destroys a node at once from inside the fold, as a block that ends its owner's life would.
+template <typename Base, typename Data>
+class DestroyingModifier : public Base {
+public:
+    explicit DestroyingModifier(SceneNode* victim) : victim_(victim) {}
+    Data ModifyValue(Data value) override {
+        DestroyImmediate(victim_.get());
+        return value;
+    }
+
+private:
+    Ref<SceneNode> victim_;
+};
+
 class CombatTest : public testing::EngineFixture {
 protected:
     EntityRig Fighter(const std::string& name, TeamId team, Vector2 at = {0, 0}) {
@@ -258,6 +272,48 @@ TEST_F(CombatTest, KnockbackIsDeliveredToOtherTeamsOrWithoutASourceByEveryForm) 
     EXPECT_FALSE(CombatUtilities::CheckIfKnockbackable(ally.root, push, receiver))
         << "the ally has no receiver";
     EXPECT_EQ(receiver, nullptr);
+}
+
+// A modifier of any receiver may destroy the receiving entity at once: the hit is then not applied, and
+// nothing reads the freed entity or its container afterwards.
+TEST_F(CombatTest, AModifierThatDestroysTheReceiverAtOnceLeavesTheHitUnapplied) {
+    const char* const receivers[] = {"damage", "knockback", "poise"};
+    for (const std::string receiver : receivers) {
+        SCOPED_TRACE(receiver);
+        EntityRig goblin =
+            MakeEntity({.name = "Goblin", .team = TeamId::Team5, .gravityScale = 0}, [](EntityRig& r) {
+                r.coreNode->AddComponent<Movement>();
+                r.coreNode->AddComponent<EntityStats>();
+                r.coreNode->AddComponent<DamageComponent>();
+                r.coreNode->AddComponent<KnockbackComponent>();
+                r.coreNode->AddComponent<PoiseComponent>();
+                r.coreNode->AddComponent<BoxCollider2D>()->isTrigger = true;
+            });
+        Ref<SceneNode> root(goblin.root);
+        log.Clear();
+        if (receiver == "damage") {
+            auto* damage = goblin.Get<DamageComponent>();
+            damage->DamageModifiers.AddModifier(
+                std::make_shared<DestroyingModifier<DamageModifier, DamageData>>(goblin.root));
+            damage->DamageModifiers.AddModifier(std::make_shared<AbsorbAll>());
+            damage->Damage(Hit(nullptr, 12));
+        } else if (receiver == "knockback") {
+            auto* knockback = goblin.Get<KnockbackComponent>();
+            knockback->KnockbackModifiers.AddModifier(
+                std::make_shared<DestroyingModifier<KnockbackModifier, KnockbackData>>(goblin.root));
+            knockback->Knockback(KnockbackData(Vector2(1, 0), 5, 1, nullptr));
+        } else {
+            auto* poise = goblin.Get<PoiseComponent>();
+            poise->PoiseDamageModifiers().AddModifier(
+                std::make_shared<DestroyingModifier<PoiseModifier, PoiseData>>(goblin.root));
+            PoiseData data;
+            data.SetData(nullptr, 3);
+            poise->PoiseDamage(data);
+        }
+        EXPECT_FALSE(root);
+        for (const std::string& line : log.Lines())
+            EXPECT_EQ(line.find("被击退"), std::string::npos) << "a knockback not applied is not reported";
+    }
 }
 
 TEST_F(CombatTest, ParryIsFoundOnTheNodeItselfWithoutATeamTest) {

@@ -91,6 +91,21 @@ TEST(ModifierContainer, ChangingTheListDuringTheFoldFailsTheFold) {
     }
 }
 
+// The container lives inside a receiving component; a modifier may destroy that component's entity at once.
+TEST(ModifierContainer, AModifierThatDestroysTheContainerEndsTheFoldThere) {
+    auto owner = std::make_unique<ModifierContainer<DamageModifier, DamageData>>();
+    auto first = std::make_shared<KeepShare>(0.5f);
+    auto second = std::make_shared<KeepShare>(0.5f);
+    owner->AddModifier(first);
+    owner->AddModifier(second);
+    first->during = [&] { owner.reset(); };
+    const DamageData out = owner->ApplyModifiers(Hit(8));
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(first->calls, 1);
+    EXPECT_EQ(second->calls, 0) << "the fold stops with its container";
+    EXPECT_FLOAT_EQ(out.DamageAmount, 4) << "the value as the last modifier left it";
+}
+
 TEST(ModifierContainer, WorksForEveryRecordType) {
     class Double : public PoiseModifier {
         PoiseData ModifyValue(PoiseData value) override {
