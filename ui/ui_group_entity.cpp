@@ -21,12 +21,15 @@ void UIGroupEntity::SetVisible(bool value) {
     if (!IsBeingDestroyed()) Node().SetActive(value);
 }
 
+// Registration runs the windows' hooks, which may destroy the group at once.
 void UIGroupEntity::OnCreate() {
     Component::OnCreate();
+    const Ref<UIGroupEntity> self(this);
     if (!UIMgr::TryRegisterGroup(this)) {
         Destroy(&Node());
         return;
     }
+    if (!self) return;
     // A group without a canvas still registers and works; it just has no sorting of its own.
     if (Canvas* canvas = GetComponent<Canvas>()) {
         canvas->overrideSorting = true;
@@ -35,35 +38,50 @@ void UIGroupEntity::OnCreate() {
     DontDestroyOnLoad(&Node());
 }
 
+// Careful: every window hook below (registration's OnInit, a visibility change's enable and disable hooks,
+// OnShow, OnHide) may destroy the group, its lists with it, at once; the walks hold Refs and an index and
+// stop when the group is gone.
 void UIGroupEntity::OnInit() {
+    const Ref<UIGroupEntity> self(this);
     windowArr.clear();
     for (UIWindowEntity* window : GetComponentsInChildren<UIWindowEntity>(true))
         windowArr.emplace_back(window);
-    for (const Ref<UIWindowEntity>& entry : windowArr) {
+    for (size_t i = 0; self && i < windowArr.size(); ++i) {
         // A window hidden or destroyed by an earlier window's hooks is skipped.
-        UIWindowEntity* window = entry.get();
+        const Ref<UIWindowEntity> window = windowArr[i];
         if (!window) continue;
-        UIMgr::TryRegisterWindow(window);
+        UIMgr::TryRegisterWindow(window.get());
+        if (!self || !window) continue;
         window->SetCurrentGroup(this);
         window->SetVisible(false);
     }
-    OnShow();
+    if (self) OnShow();
 }
 
+namespace {
+
+// Calls `hook` on each live window of `windows`, a list of `group`, while the group lives.
+void EachWindow(const Ref<UIGroupEntity>& group, const std::vector<Ref<UIWindowEntity>>& windows,
+                void (*hook)(UIWindowEntity&)) {
+    for (size_t i = 0; group && i < windows.size(); ++i)
+        if (UIWindowEntity* window = windows[i].get()) hook(*window);
+}
+
+}  // namespace
+
 void UIGroupEntity::OnShow() {
+    const Ref<UIGroupEntity> self(this);
     SetVisible(true);
-    if (OpenWindowArr.empty()) return;
-    for (const Ref<UIWindowEntity>& window : OpenWindowArr)
-        if (window) window->OnShow();
-    if (CloseWindowArr.empty()) return;
-    for (const Ref<UIWindowEntity>& window : CloseWindowArr)
-        if (window) window->OnHide();
+    if (!self || OpenWindowArr.empty()) return;
+    EachWindow(self, OpenWindowArr, [](UIWindowEntity& w) { w.OnShow(); });
+    if (!self || CloseWindowArr.empty()) return;
+    EachWindow(self, CloseWindowArr, [](UIWindowEntity& w) { w.OnHide(); });
 }
 
 void UIGroupEntity::OnHide() {
+    const Ref<UIGroupEntity> self(this);
     SetVisible(false);
-    for (const Ref<UIWindowEntity>& window : windowArr)
-        if (window) window->SetVisible(false);
+    EachWindow(self, windowArr, [](UIWindowEntity& w) { w.SetVisible(false); });
 }
 
 void UIGroupEntity::OnDestroyed() {

@@ -59,9 +59,11 @@ void UIWindowEntity::OnInit() {
     visible = Node().ActiveSelf();
 }
 
+// Showing from hidden runs the enable hook, whose inner OnShow may destroy the window at once.
 void UIWindowEntity::OnShow() {
+    const Ref<UIWindowEntity> self(this);
     SetVisible(true);
-    OnOpenAnimation();
+    if (self) OnOpenAnimation();
 }
 
 void UIWindowEntity::OnOpenAnimation() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/core/errors.h"
 #include "platform/engine/engine.h"
@@ -18,6 +19,45 @@
 #include "ui/ui_test_windows.h"
 
 namespace tumble {
+// A window that destroys a node at once from one of its hooks, as a window that closes its whole screen
+// would. It fires once.
+class DestroyingWnd : public UIWindowEntity {
+public:
+    std::string killOn;
+    Ref<SceneNode> victim;
+    void OnInit() override {
+        const Ref<DestroyingWnd> self(this);
+        UIWindowEntity::OnInit();
+        if (self) Fire("OnInit");
+    }
+    void OnShow() override {
+        const Ref<DestroyingWnd> self(this);
+        UIWindowEntity::OnShow();
+        if (self) Fire("OnShow");
+    }
+    void OnHide() override {
+        const Ref<DestroyingWnd> self(this);
+        UIWindowEntity::OnHide();
+        if (self) Fire("OnHide");
+    }
+
+protected:
+    void OnDisable() override {
+        UIWindowEntity::OnDisable();
+        Fire("OnDisable");
+    }
+
+private:
+    void Fire(const char* hook) {
+        if (killOn != hook) return;
+        killOn.clear();
+        DestroyImmediate(victim.get());
+    }
+};
+TUMBLE_REGISTER_NAMED(DestroyingWnd, "DestroyingWnd") {
+    t.Base<UIWindowEntity>();
+}
+
 namespace {
 
 using testing::AddWindow;
@@ -281,6 +321,49 @@ TEST_F(UIMgrTest, DestroyingAGroupUnregistersItsWindowsButNotItself) {
     EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), replacement);
     EXPECT_NE(UIMgr::GetWindow<AlphaWnd>(), nullptr);
     EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
+}
+
+// Any window hook the group calls may destroy the group at once (its node, windows and member lists with
+// it); the group's walk then stops and nothing reads it again.
+TEST_F(UIMgrTest, AWindowHookThatDestroysItsGroupAtOnceEndsTheGroupsWalk) {
+    struct Case {
+        const char* hook;
+        bool open;       // the killer is in the open list (the list shown at creation)
+        bool close;      // the killer is in the close list, Alpha opens
+        bool hideAfter;  // the killer is shown after creation, then the group hidden
+    };
+    const Case cases[] = {
+        {"OnInit", false, false, false},
+        {"OnShow", true, false, false},
+        {"OnHide", false, true, false},
+        {"OnDisable", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hook);
+        UIMgr::Clear();
+        SceneNode* node = SceneNode::Create("Front");
+        node->SetActive(false);
+        auto* killer = AddWindow<DestroyingWnd>(*node, "Killer");
+        auto* alpha = AddWindow<AlphaWnd>(*node, "Alpha");
+        auto* beta = AddWindow<BetaWnd>(*node, "Beta");
+        killer->killOn = c.hook;
+        killer->victim = node;
+        auto* group = node->AddComponent<FrontGroup>();
+        if (c.open) group->OpenWindowArr = {killer, alpha};
+        if (c.close) {
+            group->OpenWindowArr = {alpha};
+            group->CloseWindowArr = {killer, beta};
+        }
+        Ref<SceneNode> alive(node);
+        node->SetActive(true);
+        if (c.hideAfter) {
+            ASSERT_TRUE(alive);
+            killer->OnShow();
+            group->OnHide();
+        }
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(UIMgr::GetGroup<FrontGroup>(), nullptr);
+    }
 }
 
 TEST_F(UIMgrTest, CloseAllAndClear) {
