@@ -18,7 +18,8 @@ namespace tumble {
 class EntityManager : public Singleton<EntityManager> {
 public:
     // The oldest released TEntity, reactivated; otherwise a copy of its template under the manager's node.
-    // Null when the class has no template (or the template has no TEntity).
+    // Null when the class has no template (or the template has no TEntity), and when going live destroyed
+    // the copy or the manager at once; a released entity that destroys itself as it comes back is skipped.
     template <typename TEntity>
     TEntity* CreateEntity();
     template <typename TEntity>
@@ -43,10 +44,15 @@ SceneNode* EntityManager::GetEntityTemplate() {
 template <typename TEntity>
 TEntity* EntityManager::CreateEntity() {
     static_assert(std::is_base_of_v<Entity, TEntity>, "CreateEntity takes an Entity class");
+    // Going live (a reactivation or the copy's creation calls) may destroy the manager, or the entity, at
+    // once.
+    const Ref<EntityManager> self(this);
     if (Entity* reused = TakeReleased(typeid(TEntity))) return static_cast<TEntity*>(reused);
+    if (!self) return nullptr;
     SceneNode* source = GetEntityTemplate<TEntity>();
     if (!source) return nullptr;
     SceneNode* copy = Instantiate(*source, &Node());
+    if (!self) return nullptr;
     auto* entity = dynamic_cast<TEntity*>(copy ? copy->GetComponent<Entity>() : nullptr);
     entityDictionary[typeid(TEntity)].clear();
     return entity;

@@ -83,6 +83,7 @@ T* ComponentPool<T>::CreateHandle(SceneNode* parent) {
         while (place < originals.size() && originals[place] != source)
             ++place;
         SceneNode* copy = Instantiate(source->Node(), parent);
+        if (!copy) return nullptr;  // its creation calls destroyed it
         std::vector<T*> copies = copy->GetComponents<T>();
         T* made = place < copies.size() ? copies[place] : copy->GetComponent<T>();
         // Careful: under a parent this marks the parent's root, as DontDestroyOnLoad does for any child.

@@ -24,6 +24,7 @@ void Toast::MakeToast(const ToastObj& _obj) {
         return;
     }
     SceneNode* copy = Instantiate(*source);
+    if (!copy) return;  // its creation calls destroyed it
     // The template's root may be the canvas that draws the toast, with the toast's rectangle below it.
     Toast* toast = copy->GetComponentInChildren<Toast>(true);
     if (!toast) {

@@ -316,17 +316,17 @@ void Engine::DontDestroyOnLoad(Object* object) {
 }
 
 SceneNode* Engine::Instantiate(const SceneNode& original, SceneNode* parent) {
-    SceneNode* copy = PlaceCopy(Cloner::Clone(original), parent);
+    const Ref<SceneNode> copy(PlaceCopy(Cloner::Clone(original), parent));
     detail::Lifecycle::Refresh(*copy);
-    return copy;
+    return copy.get();
 }
 
 SceneNode* Engine::Instantiate(const SceneNode& original, Vector3 position, Quaternion rotation,
                                SceneNode* parent) {
-    SceneNode* copy = PlaceCopy(Cloner::Clone(original), parent);
+    const Ref<SceneNode> copy(PlaceCopy(Cloner::Clone(original), parent));
     copy->SetPositionAndRotation(position, rotation);
     detail::Lifecycle::Refresh(*copy);
-    return copy;
+    return copy.get();
 }
 
 SceneNode* Engine::PlaceCopy(std::unique_ptr<SceneNode> copy, SceneNode* parent) {

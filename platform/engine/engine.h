@@ -88,7 +88,7 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int32_t buildIndex);
     bool IsLoadingScene() const { return !loads_.empty(); }
 
-    // Objects.
+    // Objects. Instantiate gives null when the copy's own creation calls destroyed it at once.
     SceneNode* Instantiate(const SceneNode& original, SceneNode* parent = nullptr);
     SceneNode* Instantiate(const SceneNode& original, Vector3 position, Quaternion rotation,
                            SceneNode* parent = nullptr);

@@ -22,6 +22,25 @@ TUMBLE_REGISTER(Wraith) {
     t.Base<Entity>();
 }
 
+// Destroys the manager's node or its own at once the next time it goes live, as a spawned entity that tears
+// down its spawner (or itself) would. It fires once.
+class SpawnBomb : public Component {
+public:
+    enum class Target { Nothing, Manager, Itself };
+    static inline Target target = Target::Nothing;
+
+protected:
+    void OnEnable() override {
+        const Target t = target;
+        target = Target::Nothing;
+        if (t == Target::Manager) DestroyImmediate(&EntityManager::Instance()->Node());
+        if (t == Target::Itself) DestroyImmediate(&Node());
+    }
+};
+TUMBLE_REGISTER(SpawnBomb) {
+    t.Base<Component>();
+}
+
 namespace {
 
 Json Template(const char* name, const char* type) {
@@ -105,6 +124,50 @@ TEST_F(EntityManagerTest, AReleasedEntityDestroyedMeanwhileIsSkipped) {
     manager->RealseEntity(kept);
     DestroyImmediate(&doomed->Node());
     EXPECT_EQ(manager->CreateEntity<Goblin>(), kept);
+}
+
+// The copy's creation calls, or a reused entity's reactivation, may destroy the manager or the entity at
+// once: CreateEntity then gives nothing and leaves the freed manager alone, except that a reused entity that
+// destroyed itself is skipped like one destroyed while queued, and a fresh copy is made.
+TEST_F(EntityManagerTest, AnEntityThatDestroysTheManagerOrItselfAsItGoesLiveGivesNothing) {
+    Json bomb = Template("Bomber", "Goblin");
+    bomb["node"]["components"].push_back({{"type", "SpawnBomb"}});
+    engine.Resources().RegisterSource("Templates/Entity/Enemy/Goblin", bomb);
+    using Target = SpawnBomb::Target;
+    struct Case {
+        const char* name;
+        bool reused;  // the entity comes back from the queue rather than from the template
+        Target target;
+    };
+    const Case cases[] = {
+        {"a fresh copy destroys the manager", false, Target::Manager},
+        {"a fresh copy destroys itself", false, Target::Itself},
+        {"a reused entity destroys the manager", true, Target::Manager},
+        {"a reused entity destroys itself", true, Target::Itself},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityManager* manager = EntityManager::Instance();
+        const Ref<SceneNode> managerNode(&manager->Node());
+        if (c.reused) {
+            Goblin* released = manager->CreateEntity<Goblin>();
+            ASSERT_NE(released, nullptr);
+            released->Node().SetActive(false);
+            manager->RealseEntity(released);
+        }
+        SpawnBomb::target = c.target;
+        Goblin* made = manager->CreateEntity<Goblin>(Vector3(1, 2, 0));
+        EXPECT_EQ(SpawnBomb::target, Target::Nothing) << "the bomb went off";
+        EXPECT_EQ(static_cast<bool>(managerNode), c.target == Target::Itself);
+        if (c.reused && c.target == Target::Itself) {
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Node().Parent(), managerNode.get()) << "a fresh copy";
+            EXPECT_EQ(made->Node().Position(), Vector3(1, 2, 0));
+        } else {
+            EXPECT_EQ(made, nullptr);
+        }
+        if (managerNode) DestroyImmediate(managerNode.get());
+    }
 }
 
 }  // namespace
