@@ -32,13 +32,21 @@ void TimerNotifierManager::OnFrame() {
     if (timerList.empty()) return;
     const float delta = Time::deltaTime();
     // The pass holds its timers, so one removed (and released) by a handler lives until the pass is over.
-    pass_.assign(timerList.begin(), timerList.end());
+    // A handler may destroy the manager at once: the pass is then a local that outlives it, and stops. The
+    // storage goes back to the member afterwards, so a pass allocates nothing once it has grown.
+    std::vector<std::shared_ptr<TimerNotifier>> pass = std::move(pass_);
+    pass.assign(timerList.begin(), timerList.end());
+    const Ref<TimerNotifierManager> self(this);
     struct ReleaseAtEnd {
-        std::vector<std::shared_ptr<TimerNotifier>>& list;
-        ~ReleaseAtEnd() { list.clear(); }
-    } releaseAtEnd{pass_};
-    for (const auto& timer : pass_)
-        timer->Tick(delta);
+        std::vector<std::shared_ptr<TimerNotifier>>& pass;
+        const Ref<TimerNotifierManager>& self;
+        ~ReleaseAtEnd() {
+            pass.clear();
+            if (TimerNotifierManager* manager = self.get()) manager->pass_ = std::move(pass);
+        }
+    } releaseAtEnd{pass, self};
+    for (size_t i = 0; self && i < pass.size(); ++i)
+        pass[i]->Tick(delta);
 }
 
 }  // namespace tumble

@@ -135,5 +135,20 @@ TEST_F(TimerNotifierManagerTest, TimerHeldPastItsManagerNoLongerCallsIt) {
     EXPECT_FALSE(timer->canTriggerEvent);
 }
 
+// A timer's handler may destroy the manager at once (its node, its list and its pass with it): the pass
+// stops there, and the timer that fired, held only by the manager, finishes its own firing first.
+TEST_F(TimerNotifierManagerTest, AHandlerThatDestroysTheManagerEndsThePassThere) {
+    auto bomb = Create("bomb", 0.25f);
+    auto later = Create("later", 0.25f);
+    bomb->OnTimerDone.Add([this] { DestroyImmediate(&manager->Node()); });
+    bomb.reset();  // only the list holds it now
+    const Ref<TimerNotifierManager> alive(manager);
+    Frame();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(fired, std::vector<std::string>{"bomb@1"}) << "the pass ended with its manager";
+    EXPECT_EQ(later->startTime, 0.0f);
+    EXPECT_TRUE(later->DestoryTimer.Empty());
+}
+
 }  // namespace
 }  // namespace tumble
