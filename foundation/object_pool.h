@@ -80,53 +80,70 @@ private:
     }
 };
 
+// Careful: every handler raised here, and the handles' (de)activation hooks, may destroy the object at once.
+// The object is held as a Ref across each call; one destroyed that way keeps its (empty) entry, nothing more
+// is raised with it and Acquire gives null.
 template <typename T>
 T* BaseObjectPool<T>::Acquire(SceneNode* parent, AcquireTypeWhenOverflow _acquireType) {
-    T* obj = nullptr;
+    Ref<T> obj;
+    auto survives = [&obj](auto&& call) {
+        const bool had = static_cast<bool>(obj);
+        call();
+        return !had || static_cast<bool>(obj);
+    };
+    auto created = [&] { return survives([&] { OnCreate.Invoke(obj.get()); }); };
+    auto shown = [&] {
+        T* result = nullptr;
+        if (!survives([&] { result = AcquireHandle(obj.get()); })) return false;
+        obj = result;
+        return survives([&] { OnAcquire.Invoke(obj.get()); });
+    };
     if (!waitAcquireQueue.empty()) {
-        obj = waitAcquireQueue.front().get();
+        obj = waitAcquireQueue.front();
         waitAcquireQueue.pop_front();
+        bool alive = true;
         if (!obj) {
             // Destroyed while idle: its replacement does not count against the budget.
             obj = CreateHandle();
-            OnCreate.Invoke(obj);
+            alive = created();
         }
-        acquiredQueue.emplace_back(obj);
+        acquiredQueue.push_back(obj);
+        if (!alive) return nullptr;
     } else if (createdCount < Capacity) {
         obj = CreateHandle(parent);
-        OnCreate.Invoke(obj);
+        const bool alive = created();
         ++createdCount;
-        acquiredQueue.emplace_back(obj);
+        acquiredQueue.push_back(obj);
+        if (!alive) return nullptr;
     } else {
         if (acquiredQueue.empty()) {
             GameLog::Log("当前池子内对象数量大于最大容量 -- 创建失败");
             return nullptr;
         }
         if (_acquireType == AcquireTypeWhenOverflow::AcquireNull) return nullptr;
-        obj = acquiredQueue.front().get();
+        obj = acquiredQueue.front();
         acquiredQueue.pop_front();
+        bool alive = true;
         if (!obj) {
             GameLog::Log("要取出的物体为空 --- 创建");
             obj = CreateHandle(parent);
-            OnCreate.Invoke(obj);
+            alive = created();
         }
         // Its current user loses it before it is handed out again.
-        ReleaseHandle(obj);
-        OnRelease.Invoke(obj);
-        acquiredQueue.emplace_back(obj);
-        obj = AcquireHandle(obj);
-        OnAcquire.Invoke(obj);
+        alive = alive && survives([&] { ReleaseHandle(obj.get()); }) &&
+                survives([&] { OnRelease.Invoke(obj.get()); });
+        acquiredQueue.push_back(obj);
+        if (!alive) return nullptr;
+        alive = shown();
         GameLog::Log("当前池子内对象数量大于最大容量 -- 取最先进入的物体");
-        return obj;
+        return alive ? obj.get() : nullptr;
     }
     if (!obj) {
         // Careful: this object is not entered in acquiredQueue, which keeps the entry made above.
         obj = CreateHandle();
-        OnCreate.Invoke(obj);
+        if (!created()) return nullptr;
     }
-    obj = AcquireHandle(obj);
-    OnAcquire.Invoke(obj);
-    return obj;
+    return shown() ? obj.get() : nullptr;
 }
 
 template <typename T>

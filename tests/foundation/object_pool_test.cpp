@@ -204,6 +204,28 @@ TEST_F(ObjectPoolTest, AHandedOutObjectDestroyedMeanwhileIsRemadeWhenItsTurnToBe
     EXPECT_EQ(Entries(pool.acquiredQueue), (std::vector<SceneNode*>{remade}));
 }
 
+// A pool's handler may destroy the object it was raised with at once; the pool then neither lists, hands out
+// nor raises anything more with the freed object: its entry reads as none and Acquire gives nothing.
+TEST_F(ObjectPoolTest, AnObjectThatAHandlerDestroysAtOnceIsNeitherListedNorHandedOut) {
+    for (const std::string event : {"Create", "Acquire", "Release"}) {
+        SCOPED_TRACE(event);
+        SceneNodePool::allPool.clear();
+        SceneNodePool& pool = BulletPool(1);
+        auto destroy = [](SceneNode* o) { DestroyImmediate(o); };
+        if (event == "Release") {
+            ASSERT_NE(pool.Acquire(), nullptr);  // the pool is full: the next Acquire recycles this one
+        }
+        events.seen.clear();
+        if (event == "Create") pool.OnCreate.Add(destroy);
+        if (event == "Acquire") pool.OnAcquire.Add(destroy);
+        if (event == "Release") pool.OnRelease.Add(destroy);
+        EXPECT_EQ(pool.Acquire(AcquireTypeWhenOverflow::AcquirePrev), nullptr);
+        EXPECT_EQ(Entries(pool.acquiredQueue), (std::vector<SceneNode*>{nullptr}));
+        ASSERT_FALSE(events.seen.empty());
+        EXPECT_EQ(events.seen.back().first, event) << "nothing is raised after the object died";
+    }
+}
+
 TEST_F(ObjectPoolTest, RemoveTakesAnObjectOutWithoutDestroyingItAndItsBudgetStaysUsed) {
     SceneNodePool& pool = BulletPool(2);
     SceneNode* kept = pool.Acquire();
