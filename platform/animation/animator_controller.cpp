@@ -164,11 +164,12 @@ std::optional<detail::ContentIssue> AnimatorController::Validate() const {
         for (size_t b = 0; b < s.behaviours.size(); ++b)
             if (!s.behaviours[b]) {
                 return ContentIssue{fmt::format("{}/behaviours/{}", at, b), "expected a behaviour"};
-            } else if (!TypeRegistry::Of(typeid(*s.behaviours[b])).createRecord) {
+            } else if (const auto& behaviour = *s.behaviours[b];
+                       !TypeRegistry::Of(typeid(behaviour)).createRecord) {
                 // Every animator plays its own copies, made through the class's registry entry.
                 return ContentIssue{fmt::format("{}/behaviours/{}", at, b),
                                     fmt::format("the behaviour class '{}' is not registered",
-                                                TypeRegistry::Of(typeid(*s.behaviours[b])).name)};
+                                                TypeRegistry::Of(typeid(behaviour)).name)};
             }
         for (size_t t = 0; t < s.transitions.size(); ++t)
             if (auto issue =
@@ -228,7 +229,8 @@ FieldInfo BehavioursField() {
                 list.push_back(nullptr);
                 continue;
             }
-            const TypeInfo& exact = TypeRegistry::Of(typeid(*behaviour));
+            const auto& object = *behaviour;
+            const TypeInfo& exact = TypeRegistry::Of(typeid(object));
             Json item = Json::object();
             item["type"] = exact.name;
             Json fields = detail::WriteRecordFields(exact, dynamic_cast<const void*>(behaviour.get()));

@@ -44,7 +44,8 @@ TEST_F(InputManagerTest, CreationInstallsTheScreenDeviceWithItsTwoAxes) {
     InputManager& manager = Manager();
     EXPECT_EQ(manager.InputBaseState, "InputScreen");
     ASSERT_NE(manager.InputBase(), nullptr);
-    EXPECT_EQ(typeid(*manager.InputBase()), typeid(InputScreen));
+    const auto& base = *manager.InputBase();
+    EXPECT_EQ(typeid(base), typeid(InputScreen));
     EXPECT_TRUE(manager.ExitVirtualAxis("Horizontal"));
     EXPECT_TRUE(manager.ExitVirtualAxis("Vertical"));
     EXPECT_FALSE(manager.ExitVirtualBtn("Run"));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "platform/engine/engine.h"
@@ -35,14 +34,14 @@ protected:
     // Runs frames until `condition` holds after one, at most `maxFrames`; returns how many ran. When it never
     // holds the case fails at the caller's line and the answer is -1.
     template <typename Condition>
-    int32_t FramesUntil(Condition condition, int32_t maxFrames = 100,
-                        std::source_location where = std::source_location::current()) {
+    // Careful: the builtins, not std::source_location, which clang 14 cannot build from g++ 12's library.
+    int32_t FramesUntil(Condition condition, int32_t maxFrames = 100, const char* file = __builtin_FILE(),
+                        int line = __builtin_LINE()) {
         for (int32_t frame = 1; frame <= maxFrames; ++frame) {
             Frame();
             if (condition()) return frame;
         }
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "the condition did not hold within " << maxFrames << " frames";
+        ADD_FAILURE_AT(file, line) << "the condition did not hold within " << maxFrames << " frames";
         return -1;
     }
 

@@ -178,7 +178,7 @@ TEST_F(MeshTextMaskTest, APreviewShowsTheMaskFaintlyBelowIt) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetSprite(), sprite);
     EXPECT_EQ(preview->sortingOrder, 3);
-    EXPECT_EQ(preview->color, Color(1, 1, 1, 0.3f));
+    EXPECT_EQ(preview->color, (Color{1, 1, 1, 0.3f}));
 }
 
 TEST_F(MeshTextMaskTest, SettingUpAgainReplacesTheMaskChild) {

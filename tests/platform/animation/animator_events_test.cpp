@@ -147,7 +147,7 @@ TEST_F(AnimatorEvents, AnArgumentTheMethodCannotTakeIsAnErrorAndTheOthersStillRu
 TEST_F(AnimatorEvents, AFailingReceiverIsLoggedAndTheNextReceiverStillGetsTheCall) {
     node->AddComponent<AnimTestThrower>();
     node->AddComponent<AnimTestReceiver>();
-    PlayOnce({Event(0, "Ping")});
+    PlayOnce(Json::array({Event(0, "Ping")}));  // one braced element would be a copy under clang
     Frames(1);
     EXPECT_EQ(
         log.Lines(LogLevel::Error),

@@ -99,7 +99,8 @@ TEST_F(Content, ASceneSetsNodesComponentsAndEveryKindOfField) {
     ASSERT_NE(burn, nullptr);
     EXPECT_EQ(burn->ticks, 4);
     EXPECT_FLOAT_EQ(burn->power, 2);
-    EXPECT_EQ(typeid(*s->effects[1]), typeid(testing::Effect));
+    const testing::Effect& plain = *s->effects[1];
+    EXPECT_EQ(typeid(plain), typeid(testing::Effect));
     EXPECT_EQ(s->target.get(), other);
     EXPECT_EQ(s->peer.get(), other->GetComponent<Spinner>());
     ASSERT_TRUE(s->palette);
