@@ -84,8 +84,12 @@ public:
 
 private:
     static void Drop(Block* block) {
-        if (block && --block->refs == 0) delete block;
+        if (block && --block->refs == 0) Free(block);
     }
+    // Careful: out of line on purpose. Inlined, the delete lets g++ 12 at -O2 and above see a free followed
+    // by uses of the same block through another holder (it cannot tell that the count stayed above zero) and
+    // report a use after free that cannot happen. The raise path never reaches it.
+    [[gnu::noinline]] static void Free(Block* block) { delete block; }
 
     Block* block_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/scene_node.h"
@@ -15,17 +16,23 @@ inline std::vector<std::string>& UIHooks() {
     return hooks;
 }
 
+// Built in place: g++ 12 at -O3 reports a false overread when a just-concatenated string of 16 characters
+// ("BackGroup.OnShow") is moved into the list.
+inline void RecordHook(const char* label, std::string_view hook) {
+    UIHooks().emplace_back(label).append(".").append(hook);
+}
+
 // A window that records its show and hide hooks and otherwise keeps the base behaviour.
 template <const char* Label>
 class RecordingWnd : public UIWindowEntity {
 public:
     void OnShow() override {
         UIWindowEntity::OnShow();
-        UIHooks().push_back(std::string(Label) + ".OnShow");
+        RecordHook(Label, "OnShow");
     }
     void OnHide() override {
         UIWindowEntity::OnHide();
-        UIHooks().push_back(std::string(Label) + ".OnHide");
+        RecordHook(Label, "OnHide");
     }
 };
 
@@ -42,11 +49,11 @@ class RecordingGroup : public UIGroupEntity {
 public:
     void OnShow() override {
         UIGroupEntity::OnShow();
-        UIHooks().push_back(std::string(Label) + ".OnShow");
+        RecordHook(Label, "OnShow");
     }
     void OnHide() override {
         UIGroupEntity::OnHide();
-        UIHooks().push_back(std::string(Label) + ".OnHide");
+        RecordHook(Label, "OnHide");
     }
 };
 

@@ -194,6 +194,7 @@ TEST(Delegate, BindingANullObjectGivesTheNullDelegate) {
     EXPECT_FALSE(Delegate<void()>::Bind<&Speaker::Speak>(none));
 }
 
+#if TUMBLE_DELEGATE_DIAGNOSTICS
 size_t SkipLines(const LogCapture& log, std::string_view method) {
     size_t count = 0;
     for (const std::string& line : log.Lines(LogLevel::Warning))
@@ -201,6 +202,7 @@ size_t SkipLines(const LogCapture& log, std::string_view method) {
             ++count;
     return count;
 }
+#endif
 
 TEST(Event, ARaiseSkipsAHandlerWhoseTargetDiedAndSaysSoOnce) {
     LogCapture capture;
