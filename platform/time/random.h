@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 
@@ -22,6 +23,9 @@ public:
     void ForceInt(int32_t value);
     void ForceFloat(float value);
     void ClearForced();
+
+    // Where the sequence is, for a run's state hash: equal states draw equal sequences (forced values aside).
+    std::array<uint32_t, 4> State() const { return {state_[0], state_[1], state_[2], state_[3]}; }
 
 private:
     uint32_t Next();
