@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+
+#include "platform/core/assert.h"
 
 namespace tumble {
 
@@ -39,7 +40,7 @@ public:
     T* get() const { return detail::LookUpObject(index_, generation_) ? target_ : nullptr; }
     T* operator->() const {
         T* target = get();
-        assert(target && "Ref used after its target was destroyed");
+        TUMBLE_ASSERT(target, "a Ref dereferenced after its target was destroyed (or while empty)");
         return target;
     }
     T& operator*() const { return *operator->(); }

@@ -104,13 +104,21 @@ uint8_t Engine::HookMaskOf(Component& component) {
         (Lifecycle::Overrides(component, FrameHook::AfterFrame) ? kAfterFrameHook : 0));
 }
 
+Engine::LiveEntry& Engine::LiveEntryOf(const Component& component) {
+    const auto index = static_cast<size_t>(component.liveIndex_);
+    TUMBLE_ASSERT(component.liveIndex_ >= 0 && index < live_.size() && live_[index].component == &component,
+                  "a live component's index does not name its entry in the live list");
+    return live_[index];
+}
+
 void Engine::GoLive(Component& component) {
+    TUMBLE_ASSERT(component.liveIndex_ < 0, "a component went live twice");
     component.liveIndex_ = static_cast<int32_t>(live_.size());
     live_.push_back({&component, HookMaskOf(component), component.started_});
 }
 
 void Engine::LeaveLive(Component& component) {
-    live_[static_cast<size_t>(component.liveIndex_)].component = nullptr;
+    LiveEntryOf(component).component = nullptr;
     component.liveIndex_ = -1;
     ++liveHoles_;
 }
@@ -137,7 +145,7 @@ void Engine::RunStartPass() {
             c->pendingStart_ = false;
             if (c->started_ || !c->live_) continue;  // disabled before its start: it starts when live again
             c->started_ = true;
-            live_[static_cast<size_t>(c->liveIndex_)].started = true;
+            LiveEntryOf(*c).started = true;
             detail::Lifecycle::Call(*c, "OnStart", [c] { c->OnStart(); });
         }
     }

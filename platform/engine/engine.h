@@ -167,6 +167,7 @@ private:
     };
     static constexpr uint8_t kPhysicsHook = 1, kFrameHook = 2, kAfterFrameHook = 4;
     static uint8_t HookMaskOf(Component& component);
+    LiveEntry& LiveEntryOf(const Component& component);
     void GoLive(Component& component);
     void LeaveLive(Component& component);
     std::vector<LiveEntry> live_;

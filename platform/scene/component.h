@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/object.h"
 #include "platform/core/subscription.h"
 
@@ -42,7 +43,10 @@ public:
     Component() = default;
     ~Component() override;
 
-    SceneNode& Node() const { return *node_; }
+    SceneNode& Node() const {
+        TUMBLE_ASSERT(node_, "a component used without its node");
+        return *node_;
+    }
     std::string_view Name() const override;
     void SetName(std::string name) override;
     std::string ToString() const override;  // "node name (ClassName)"

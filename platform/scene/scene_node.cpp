@@ -113,9 +113,11 @@ SceneNode* SceneNode::Root() {
 }
 
 size_t SceneNode::SiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_ ? scene_->roots_ : children_;
+    if (!parent_ && !scene_) return 0;  // a template's root stands alone
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return i;
+    TUMBLE_ASSERT(false, "a node missing from its parent's children or its scene's roots");
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/assert.h"
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
 #include "platform/math/math.h"
@@ -43,7 +44,10 @@ public:
     // Moves the node under `parent` (null: the root of its scene); keeps the world placement by default.
     void SetParent(SceneNode* parent, bool worldPositionStays = true);
     size_t ChildCount() const { return children_.size(); }
-    SceneNode* Child(size_t index) const { return children_[index].get(); }
+    SceneNode* Child(size_t index) const {
+        TUMBLE_ASSERT(index < children_.size(), "a child index past the node's children");
+        return children_[index].get();
+    }
     // A direct child by name, or a path of names "A/B"; inactive children are found too.
     SceneNode* Find(std::string_view path) const;
     bool IsChildOf(const SceneNode& ancestor) const;  // the node itself counts

@@ -1,5 +1,6 @@
 #include "platform/tasks/task.h"
 
+#include "platform/core/assert.h"
 #include "platform/engine/engine.h"
 #include "platform/tasks/task_scheduler.h"
 
@@ -65,6 +66,7 @@ namespace detail {
 
 void BeginWait(std::coroutine_handle<Task::promise_type> handle, TaskWait wait) {
     TaskState* state = handle.promise().state;
+    TUMBLE_ASSERT(state, "a task waits outside its scheduler");
     if (!state) return;
     state->leaf = handle;
     state->wait = std::move(wait);
@@ -72,6 +74,7 @@ void BeginWait(std::coroutine_handle<Task::promise_type> handle, TaskWait wait) 
 
 bool BeginWaitUntil(std::coroutine_handle<Task::promise_type> handle, std::function<bool()> predicate) {
     TaskState* state = handle.promise().state;
+    TUMBLE_ASSERT(state, "a task waits outside its scheduler");
     if (!state || state->cancelled) return true;
     // The predicate is a call out: it may stop this task, whose frame then waits for the scheduler.
     if (predicate() || state->cancelled) return state->cancelled;

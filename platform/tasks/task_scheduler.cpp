@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/assert.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/scene/component.h"
@@ -33,6 +34,8 @@ bool TimeIsUp(const detail::TaskWait& wait, const TimeState& time) {
 void LogFailure(const detail::TaskState& state, std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const AssertionFailure&) {
+        throw;  // a broken invariant inside the task is no failure of the task
     } catch (const std::exception& e) {
         Component* owner = state.owner.get();
         Log::Error(fmt::format("A task of {} failed: {}", owner ? owner->ToString() : "a destroyed component",
@@ -51,6 +54,9 @@ bool WaitIsOver(detail::TaskState& state, const TimeState& time) {
     bool holds = false;
     try {
         holds = state.wait.predicate();
+    } catch (const AssertionFailure&) {
+        state.running = false;
+        throw;
     } catch (...) {
         LogFailure(state, std::current_exception());
         state.cancelled = true;
@@ -67,6 +73,7 @@ TaskScheduler::~TaskScheduler() {
 
 void TaskScheduler::Start(Component& owner, Task task) {
     if (!task.Valid()) return;
+    TUMBLE_ASSERT(!task.handle_.promise().state, "a task started twice, or after a task awaited it");
     auto state = std::make_unique<detail::TaskState>();
     state->root = std::exchange(task.handle_, {});
     state->root.promise().state = state.get();
@@ -85,6 +92,8 @@ void TaskScheduler::Start(Component& owner, Task task) {
 }
 
 void TaskScheduler::Resume(detail::TaskState& state) {
+    TUMBLE_ASSERT(!state.running && !state.done && !state.cancelled && state.root,
+                  "a task resumed while it runs, after it ended or after it was stopped");
     state.running = true;
     state.leaf.resume();
     state.running = false;
@@ -96,6 +105,7 @@ void TaskScheduler::Finish(detail::TaskState& state) {
 }
 
 void TaskScheduler::Destroy(detail::TaskState& state) {
+    TUMBLE_ASSERT(!state.running, "a task's frame freed while it runs");
     if (state.root) {
         state.root.destroy();
         state.root = {};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/assert.h"
 #include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -58,6 +59,8 @@ private:
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // A broken runtime invariant fails the case that broke it instead of ending the binary.
+    tumble::SetAssertionHandler(&tumble::ThrowAssertionFailure);
     // Tests read the log through LogCapture; set TUMBLE_TEST_LOG=1 to see it on the console as well.
     const char* show = std::getenv("TUMBLE_TEST_LOG");
     const bool console = show && *show == '1';

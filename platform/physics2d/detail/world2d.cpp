@@ -156,6 +156,7 @@ World2D::~World2D() {
 }
 
 void World2D::AddBody(Rigidbody2D& component) {
+    TUMBLE_ASSERT(!component.world_, "a body registered twice");
     SceneNode& node = component.Node();
     BodyEntry entry;
     entry.component = &component;
@@ -193,8 +194,17 @@ void World2D::AddBody(Rigidbody2D& component) {
     ownersDirty_ = dirty_ = true;
 }
 
-void World2D::RemoveBody(Rigidbody2D& component) {
+template <typename Entry, typename C>
+size_t World2D::IndexOf(const std::vector<Entry>& entries, C* Entry::*entryOf, const C& component) const {
     const auto index = static_cast<size_t>(component.worldIndex_);
+    TUMBLE_ASSERT(component.world_ == this && component.worldIndex_ >= 0 && index < entries.size() &&
+                      entries[index].*entryOf == &component,
+                  "a body's or collider's index does not name its entry in its 2D world");
+    return index;
+}
+
+void World2D::RemoveBody(Rigidbody2D& component) {
+    const size_t index = IndexOf(bodies_, &BodyEntry::component, component);
     for (ColliderEntry& entry : colliders_) {
         if (entry.owner != &component) continue;
         DestroyFixture(entry);
@@ -223,6 +233,7 @@ void World2D::RemoveBody(Rigidbody2D& component) {
 }
 
 void World2D::AddCollider(Collider2D& collider) {
+    TUMBLE_ASSERT(!collider.world_, "a collider registered twice");
     ColliderEntry entry;
     entry.collider = &collider;
     collider.world_ = this;
@@ -232,7 +243,7 @@ void World2D::AddCollider(Collider2D& collider) {
 }
 
 void World2D::RemoveCollider(Collider2D& collider) {
-    const auto index = static_cast<size_t>(collider.worldIndex_);
+    const size_t index = IndexOf(colliders_, &ColliderEntry::collider, collider);
     DestroyFixture(colliders_[index]);
     if (index + 1 != colliders_.size()) {
         colliders_[index] = colliders_.back();
@@ -244,7 +255,7 @@ void World2D::RemoveCollider(Collider2D& collider) {
 }
 
 const ColliderEntry& World2D::EntryOf(const Collider2D& collider) const {
-    return colliders_[static_cast<size_t>(collider.worldIndex_)];
+    return colliders_[IndexOf(colliders_, &ColliderEntry::collider, collider)];
 }
 
 Rigidbody2D* World2D::NearestBody(const SceneNode& node) const {

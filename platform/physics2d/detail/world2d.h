@@ -10,6 +10,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/core/assert.h"
 #include "platform/math/math.h"
 #include "platform/physics2d/detail/body_link.h"
 #include "platform/physics2d/detail/collider_shape.h"
@@ -25,7 +26,9 @@ namespace detail {
 
 // The collider a fixture stands for.
 inline Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+    auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+    TUMBLE_ASSERT(collider, "a fixture that stands for no collider");
+    return collider;
 }
 
 // Lets the simulation skip pairs of layers (queries never consult it).
@@ -109,6 +112,9 @@ public:
     const ColliderEntry& EntryOf(const Collider2D& collider) const;
 
 private:
+    // The entry index of a registered body or collider (asserted to be its own).
+    template <typename Entry, typename C>
+    size_t IndexOf(const std::vector<Entry>& entries, C* Entry::*entryOf, const C& component) const;
     void Sync(bool full);
     void SyncCollider(ColliderEntry& entry);
     void SyncBodyFields(BodyEntry& entry);
