@@ -219,6 +219,13 @@ struct PrefsStore::Impl {
         const bool hasTable = !tables.empty();
         if (hasTable) {
             if (auto failure = Prepare()) return failure;
+            // Statements that prepare may still fail at every write (another column that must be set, a
+            // trigger), so only this store's own table, exactly, is used.
+            std::vector<std::string> schema;
+            if (auto failure = Run(db, "SELECT sql FROM sqlite_schema WHERE tbl_name = 'prefs'", &schema))
+                return failure;
+            for (const std::string& entry : schema)
+                if (entry != kCreateTable) return OpenFailure{true, "unexpected prefs table: " + entry};
         }
 
         std::vector<std::string> mode;

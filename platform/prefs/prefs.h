@@ -12,9 +12,10 @@ namespace tumble {
 // value of one kind. Every completed Set or Delete is committed and synced before it returns, so a crash or
 // a kill loses nothing that was set. Not thread-safe: use it from the game thread.
 //
-// Opening never throws. A damaged file is logged, kept beside the original as "<file>.corrupt-<N>" (with its
-// -wal/-shm files) and replaced by a fresh empty one. A location that cannot be used is logged and the store
-// keeps its values in memory for this session (Persistent() is false), so the game goes on either way.
+// Opening never throws. A damaged file (or one whose prefs table is not exactly this store's) is logged, kept
+// beside the original as "<file>.corrupt-<N>" (with its -wal/-shm files) and replaced by a fresh empty one. A
+// location that cannot be used is logged and the store keeps its values in memory for this session
+// (Persistent() is false), so the game goes on either way.
 class PrefsStore {
 public:
     explicit PrefsStore(std::filesystem::path file);  // creates the file and its folders if missing

@@ -58,6 +58,14 @@ void WriteBytes(const fs::path& file, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Runs statements on a database file directly, as another program would.
+void RunSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 std::string RandomBytes(size_t size, uint32_t seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
@@ -170,15 +178,9 @@ TEST(PrefsStore, StoredNumbersTheirKindCannotHoldReadAsTheDefault) {
     const fs::path file = dir / "prefs.sqlite3";
     PrefsStore(file).SetInt("made", 1);
     // Written by something other than this store: another version, or an editor.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(db,
-                     "INSERT INTO prefs (key, kind, value) VALUES ('huge', 2, 1e300), ('low', 2, -3.5e38), "
-                     "('large', 2, 1e38), ('infinite', 2, 9e999), ('wide', 1, 5000000000)",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(db);
+    RunSql(file,
+           "INSERT INTO prefs (key, kind, value) VALUES ('huge', 2, 1e300), ('low', 2, -3.5e38), "
+           "('large', 2, 1e38), ('infinite', 2, 9e999), ('wide', 1, 5000000000)");
     PrefsStore store(file);
     EXPECT_EQ(store.GetFloat("huge", 1.5f), 1.5f);
     EXPECT_EQ(store.GetFloat("low", 1.5f), 1.5f);
@@ -509,6 +511,26 @@ const DamageCase kDamageCases[] = {
      "integrity check failed: Page 2: btreeInitPage() returns error code 11 (and 18 more problems)"},
     {"prefs table of another layout", [](const fs::path& file) { MakeForeignLayout(file); },
      "unexpected prefs table: no such column: kind"},
+    // Both prepare, yet every write would fail.
+    {"prefs table with another column that must be set",
+     [](const fs::path& file) {
+         RunSql(file,
+                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, note NOT "
+                "NULL) "
+                "WITHOUT ROWID");
+     },
+     "unexpected prefs table: CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+     "value, "
+     "note NOT NULL) WITHOUT ROWID"},
+    {"prefs table with a trigger",
+     [](const fs::path& file) {
+         RunSql(file,
+                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT "
+                "ROWID; "
+                "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END");
+     },
+     "unexpected prefs table: CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); "
+     "END"},
 };
 
 TEST(PrefsStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
