@@ -213,16 +213,21 @@ struct PrefsStore::Impl {
         }
         if (checkFailure) return checkFailure;
         std::vector<std::string> tables;
-        if (auto failure =
-                Run(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables))
+        if (auto failure = Run(
+                db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE",
+                &tables))
             return failure;
         const bool hasTable = !tables.empty();
         if (hasTable) {
             if (auto failure = Prepare()) return failure;
             // Statements that prepare may still fail at every write (another column that must be set, a
-            // trigger), so only this store's own table, exactly, is used.
+            // trigger), so only this store's own table, exactly, is used. Names are compared as SQL compares
+            // them, whatever their case.
             std::vector<std::string> schema;
-            if (auto failure = Run(db, "SELECT sql FROM sqlite_schema WHERE tbl_name = 'prefs'", &schema))
+            if (auto failure = Run(db,
+                                   "SELECT sql FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE OR "
+                                   "tbl_name = 'prefs' COLLATE NOCASE",
+                                   &schema))
                 return failure;
             for (const std::string& entry : schema)
                 if (entry != kCreateTable) return OpenFailure{true, "unexpected prefs table: " + entry};

@@ -522,6 +522,11 @@ const DamageCase kDamageCases[] = {
      "unexpected prefs table: CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
      "value, "
      "note NOT NULL) WITHOUT ROWID"},
+    {"prefs table named in capitals",
+     [](const fs::path& file) {
+         RunSql(file, "CREATE TABLE PREFS (key TEXT PRIMARY KEY, kind, value, note NOT NULL)");
+     },
+     "unexpected prefs table: CREATE TABLE PREFS (key TEXT PRIMARY KEY, kind, value, note NOT NULL)"},
     {"prefs table with a trigger",
      [](const fs::path& file) {
          RunSql(file,
