@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 
+#include "platform/content/registration.h"
+#include "platform/content/wired_event.h"
 #include "platform/core/event.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -30,6 +33,18 @@ void operator delete(void* p, size_t) noexcept {
 }
 
 namespace tumble {
+
+// The target of wired calls in the benchmarks.
+class WiredReceiver : public Component {
+public:
+    int32_t total = 0;
+    void Take(int32_t v) { total += v; }
+};
+
+TUMBLE_REGISTER(WiredReceiver) {
+    t.Base<Component>().Method("Take", &WiredReceiver::Take);
+}
+
 namespace {
 
 struct Listener {
@@ -37,19 +52,24 @@ struct Listener {
     void Hit(int v) { hits += v; }
 };
 
-// Raising an event whose handler list has not changed since the last raise.
-void BM_EventRaise(benchmark::State& state) {
-    std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
-    Event<int> event;
-    for (Listener& l : listeners)
-        event.Add(Delegate<void(int)>::Bind<&Listener::Hit>(&l));
+// Raises an event whose handler list has not changed since the last raise, counting allocations.
+template <typename Listeners>
+void RaiseUnchanged(benchmark::State& state, Event<int>& event, Listeners& listeners) {
     event.Invoke(1);
     size_t before = allocations;
     for (auto _ : state)
         event.Invoke(1);
     state.counters["allocations"] = static_cast<double>(allocations - before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    benchmark::DoNotOptimize(listeners.front().hits);
+    benchmark::DoNotOptimize(listeners.data());
+}
+
+void BM_EventRaise(benchmark::State& state) {
+    std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
+    Event<int> event;
+    for (Listener& l : listeners)
+        event.Add(Delegate<void(int)>::Bind<&Listener::Hit>(&l));
+    RaiseUnchanged(state, event, listeners);
 }
 BENCHMARK(BM_EventRaise)->Arg(1)->Arg(8)->Arg(64);
 
@@ -74,6 +94,45 @@ void BM_PlainLoopRaise(benchmark::State& state) {
     benchmark::DoNotOptimize(listeners.front().hits);
 }
 BENCHMARK(BM_PlainLoopRaise)->Arg(1)->Arg(8)->Arg(64);
+
+// Handlers bound to Objects: each call first checks the target's slot and generation.
+void BM_EventRaiseToObjects(benchmark::State& state) {
+    struct Target : Object {
+        int hits = 0;
+        void Hit(int v) { hits += v; }
+    };
+    std::vector<std::unique_ptr<Target>> targets;
+    Event<int> event;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        targets.push_back(std::make_unique<Target>());
+        event.Add(Delegate<void(int)>::Bind<&Target::Hit>(targets.back().get()));
+    }
+    RaiseUnchanged(state, event, targets);
+}
+BENCHMARK(BM_EventRaiseToObjects)->Arg(1)->Arg(8)->Arg(64);
+
+// A wired event with one content call and one listener, raised as a stick or a button raises it.
+void BM_WiredEventRaise(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    auto* receiver = SceneNode::Create("receiver")->AddComponent<WiredReceiver>();
+    WiredEvent<int32_t> event;
+    WiredCall call;
+    call.target = receiver;
+    call.method = "Take";
+    if (!detail::ResolveWiredCall(call, &typeid(int32_t)).empty())
+        state.SkipWithError("the call does not resolve");
+    event.AddCall(call);
+    event.AddListener(Delegate<void(int32_t)>::Bind<&WiredReceiver::Take>(receiver));
+    event.Invoke(1);
+    size_t before = allocations;
+    for (auto _ : state)
+        event.Invoke(1);
+    state.counters["allocations/raise"] = benchmark::Counter(static_cast<double>(allocations - before) /
+                                                             static_cast<double>(state.iterations()));
+    benchmark::DoNotOptimize(receiver->total);
+}
+BENCHMARK(BM_WiredEventRaise);
 
 // The same with a handler added and removed between raises: the copy-on-write path.
 void BM_EventRaiseAfterChange(benchmark::State& state) {

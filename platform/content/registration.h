@@ -94,15 +94,24 @@ public:
             }
             (Cast(self)->*method)(value);
         };
-        info.checkArgument = [](const Json& argument) -> std::string {
-            try {
-                Arg value{};
-                LoadContext context("argument", nullptr);
-                FieldCodec<Arg>::Read(argument, value, context);
-                return {};
-            } catch (const ContentError& e) {
-                return e.Message();
+        info.argumentTypeId = typeid(Arg);
+        info.callWith = [method](Object& self, const void* value) {
+            if (!value) {
+                Arg none{};
+                (Cast(self)->*method)(none);
+            } else if constexpr (std::is_lvalue_reference_v<A> &&
+                                 !std::is_const_v<std::remove_reference_t<A>>) {
+                Arg copy = *static_cast<const Arg*>(value);  // the method may change its argument
+                (Cast(self)->*method)(copy);
+            } else {
+                (Cast(self)->*method)(*static_cast<const Arg*>(value));
             }
+        };
+        info.readArgument = [](const Json& argument) -> std::shared_ptr<const void> {
+            auto value = std::make_shared<Arg>();
+            LoadContext context("argument", nullptr);
+            FieldCodec<Arg>::Read(argument, *value, context);
+            return value;
         };
         info_.methods.push_back(std::move(info));
         return *this;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/content/field_codec.h"
@@ -18,13 +21,18 @@ struct WiredCall {
     std::string method;
     Json argument;  // null: none (the event's own argument, if any, is passed instead)
     const MethodInfo* resolved = nullptr;
+    std::shared_ptr<const void>
+        fixedValue;  // the argument as the method's parameter type, read when resolved
 };
 
 namespace detail {
-void InvokeWiredCall(const WiredCall& call, const Json* dynamicArgument);
+// Calls the resolved method with the fixed argument or else with the event's own (`eventValue`, of the
+// method's parameter type, checked when resolved); a call whose target is gone does nothing.
+void InvokeWiredCall(const WiredCall& call, const void* eventValue);
 // Resolves the method of a wired call once its target is known; a node target picks its first component
-// that has the method. Returns an error text or "".
-std::string ResolveWiredCall(WiredCall& call, bool eventHasArgument);
+// that has the method. `eventArgument` is the type the event passes (null: none); a method that receives it
+// must take exactly that type. Returns an error text or "".
+std::string ResolveWiredCall(WiredCall& call, const std::type_info* eventArgument);
 }  // namespace detail
 
 // An editor-wired event: the calls set in content, then listeners added at run time, in that order.
@@ -54,19 +62,28 @@ public:
 
     void Invoke(Args... args) const {
         auto calls = calls_.Take();
-        Event<Args...> listeners = listeners_;  // shares the list: a hold on it, not a copy
-        for (const WiredCall& call : calls) {
-            if constexpr (sizeof...(Args) == 1) {
-                Json dynamic = (FieldCodec<std::remove_cvref_t<Args>>::Write(args), ...);
-                detail::InvokeWiredCall(call, &dynamic);
-            } else {
-                detail::InvokeWiredCall(call, nullptr);
-            }
+        auto listeners = listeners_.Hold();
+        for (const WiredCall& call : calls)
+            detail::InvokeWiredCall(call, EventValue(args...));
+        Event<Args...>::Raise(listeners, args...);
+    }
+
+    // The type wired calls receive (null: the event passes nothing).
+    static const std::type_info* ArgumentType() {
+        if constexpr (sizeof...(Args) == 1) {
+            return &typeid(std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>);
+        } else {
+            return nullptr;
         }
-        listeners.Invoke(args...);
     }
 
 private:
+    static const void* EventValue() { return nullptr; }
+    template <typename A>
+    static const void* EventValue(const A& value) {
+        return std::addressof(value);
+    }
+
     detail::SharedList<WiredCall> calls_;
     Event<Args...> listeners_;
 };
@@ -101,7 +118,8 @@ struct FieldCodec<WiredEvent<Args...>> {
             }
             WiredEvent<Args...>* event = &out;
             c.DeferCheck([event, i, &c] {
-                std::string error = detail::ResolveWiredCall(event->MutableCalls()[i], sizeof...(Args) == 1);
+                std::string error =
+                    detail::ResolveWiredCall(event->MutableCalls()[i], WiredEvent<Args...>::ArgumentType());
                 if (!error.empty()) c.Fail(error);
             });
         }

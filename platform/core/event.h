@@ -148,7 +148,15 @@ public:
 
     void Invoke(Args... args) const {
         if (handlers_.Empty()) return;
-        auto hold = handlers_.Take();
+        Raise(handlers_.Take(), args...);
+    }
+    void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
+
+    // The handlers as they are now, held for a raise that runs them later (Raise); a WiredEvent holds its
+    // listeners so before its wired calls run.
+    using Snapshot = typename detail::SharedList<Handler>::Hold;
+    Snapshot Hold() const { return handlers_.Take(); }
+    static void Raise(const Snapshot& hold, Args... args) {
         for (const Handler& handler : hold) {
             if (handler.TargetAlive()) {
                 handler(args...);
@@ -158,7 +166,6 @@ public:
             }
         }
     }
-    void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 
     void Clear() { handlers_.Reset(); }
     bool Empty() const { return handlers_.Empty(); }

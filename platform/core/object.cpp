@@ -20,14 +20,6 @@ ObjectTable& Table() {
 
 }  // namespace
 
-Object* LookUpObject(uint32_t index, uint32_t generation) {
-    if (index == 0) return nullptr;
-    auto& slots = Table().slots;
-    if (index >= slots.size()) return nullptr;
-    const ObjectSlot& slot = slots[index];
-    return slot.generation == generation ? slot.object : nullptr;
-}
-
 void ObjectIdOf(const Object* object, uint32_t& index, uint32_t& generation) {
     index = object->index_;
     generation = object->generation_;
@@ -43,6 +35,7 @@ Object::Object() {
     } else {
         index_ = static_cast<uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        detail::objectSlots = {table.slots.data(), static_cast<uint32_t>(table.slots.size())};
     }
     detail::ObjectSlot& slot = table.slots[index_];
     slot.object = this;

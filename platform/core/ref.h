@@ -19,7 +19,19 @@ struct ObjectSlot {
     uint32_t generation = 1;
 };
 
-Object* LookUpObject(uint32_t index, uint32_t generation);
+// The object table's slots as the table last grew them, so that a liveness check (every Ref read, every
+// handler of a raise) is two loads and a compare, inline. object.cpp keeps it current.
+struct ObjectSlots {
+    const ObjectSlot* data = nullptr;
+    uint32_t size = 0;
+};
+inline ObjectSlots objectSlots;
+
+inline Object* LookUpObject(uint32_t index, uint32_t generation) {
+    if (index >= objectSlots.size) return nullptr;
+    const ObjectSlot& slot = objectSlots.data[index];  // slot 0 never holds an object
+    return slot.generation == generation ? slot.object : nullptr;
+}
 void ObjectIdOf(const Object* object, uint32_t& index, uint32_t& generation);
 
 }  // namespace detail

@@ -40,8 +40,12 @@ struct MethodInfo {
     std::string name;
     bool takesArgument = false;
     std::string argumentType;  // the parameter's type name, for error texts
-    std::function<void(Object& self, const Json* argument)> call;    // throws ContentError on a bad argument
-    std::function<std::string(const Json& argument)> checkArgument;  // "" when the argument converts
+    std::type_index argumentTypeId = typeid(void);
+    std::function<void(Object& self, const Json* argument)> call;  // throws ContentError on a bad argument
+    // Runs the method on a value of its parameter type (null: a default value); nothing is converted.
+    std::function<void(Object& self, const void* value)> callWith;
+    // Reads a content argument into a value of the parameter type, once; throws ContentError.
+    std::function<std::shared_ptr<const void>(const Json& argument)> readArgument;
 };
 
 // The runtime description of a class: its names, base, factory, fields and callable methods. Registered

@@ -101,7 +101,7 @@ TEST_F(RockerTest, AWiredJoystickReceiverFeedsTheScreenDevice) {
     WiredCall call;
     call.target = receiver;
     call.method = "SetInput";
-    ASSERT_EQ(detail::ResolveWiredCall(call, true), "");
+    ASSERT_EQ(detail::ResolveWiredCall(call, &typeid(Vector2)), "");
     rocker->onValueChange.AddCall(call);
     Down(kCentre);
     Frame();

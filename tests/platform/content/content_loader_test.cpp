@@ -182,6 +182,19 @@ TEST_F(Content, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
          {{"id", "x"},
           {"components", {{{"type", "Spinner"}, {"onSpin", {{{"target", "#x"}, {"method", "Fly"}}}}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/onSpin/0: 'New Node' has no method 'Fly'"},
+        {"wired method of another argument type than the event's",
+         {{"id", "x"},
+          {"components", {{{"type", "Spinner"}, {"onCount", {{{"target", "#x"}, {"method", "SetMood"}}}}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/onCount/0: the method 'SetMood' takes Mood, but the "
+         "event passes int"},
+        {"bad fixed argument of a wired call",
+         {{"id", "x"},
+          {"components",
+           {{{"type", "Spinner"},
+             {"onSpin", {{{"target", "#x"}, {"method", "SetMood"}, {"argument", "Sad"}}}}}}}},
+         "Scenes/Test.json: at /nodes/0/components/0/onSpin/0: bad argument for 'SetMood' (Mood): 'Sad' is "
+         "not a "
+         "Mood"},
         {"missing asset",
          {{"components", {{{"type", "Spinner"}, {"palette", {{"asset", "Data/None"}}}}}}},
          "Scenes/Test.json: at /nodes/0/components/0/palette: no resource at 'Data/None'"},

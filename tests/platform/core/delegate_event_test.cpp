@@ -194,7 +194,6 @@ TEST(Delegate, BindingANullObjectGivesTheNullDelegate) {
     EXPECT_FALSE(Delegate<void()>::Bind<&Speaker::Speak>(none));
 }
 
-#if TUMBLE_DELEGATE_DIAGNOSTICS
 size_t SkipLines(const LogCapture& log, std::string_view method) {
     size_t count = 0;
     for (const std::string& line : log.Lines(LogLevel::Warning))
@@ -202,7 +201,6 @@ size_t SkipLines(const LogCapture& log, std::string_view method) {
             ++count;
     return count;
 }
-#endif
 
 TEST(Event, ARaiseSkipsAHandlerWhoseTargetDiedAndSaysSoOnce) {
     LogCapture capture;
@@ -218,12 +216,15 @@ TEST(Event, ARaiseSkipsAHandlerWhoseTargetDiedAndSaysSoOnce) {
     e.Invoke();
     e.Invoke();
     EXPECT_EQ(log, (std::vector<std::string>{"speak", "speak"}));
+    // Diagnostic builds say it once per handler; others say nothing.
 #if TUMBLE_DELEGATE_DIAGNOSTICS
-    EXPECT_EQ(SkipLines(capture, "Heard::Hear"), 1u);
-    EXPECT_EQ(SkipLines(capture, "Speaker::Shout"), 1u);
+    const size_t once = 1;
 #else
-    EXPECT_EQ(capture.Lines().size(), 0u);
+    const size_t once = 0;
 #endif
+    EXPECT_EQ(SkipLines(capture, "Heard::Hear"), once);
+    EXPECT_EQ(SkipLines(capture, "Speaker::Shout"), once);
+    EXPECT_EQ(capture.Lines().size(), 2 * once);
     // The next change drops the dead entries.
     e.Add(Delegate<void()>::Bind<&Speaker::Shout>(&staying));
     EXPECT_EQ(e.Count(), 2u);

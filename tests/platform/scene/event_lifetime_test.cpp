@@ -54,7 +54,7 @@ protected:
         WiredCall call;
         call.target = target;
         call.method = method;
-        EXPECT_EQ(detail::ResolveWiredCall(call, false), "");
+        EXPECT_EQ(detail::ResolveWiredCall(call, nullptr), "");
         return call;
     }
 
