@@ -4,22 +4,7 @@
 
 namespace tumble {
 
-TUMBLE_REGISTER(MenuWnd) {
-    t.Base<UIWindowEntity>();
-}
 TUMBLE_REGISTER(CurrencyMenuWnd) {
-    t.Base<UIWindowEntity>();
-}
-TUMBLE_REGISTER(InGameWnd) {
-    t.Base<UIWindowEntity>();
-}
-TUMBLE_REGISTER(PauseWnd) {
-    t.Base<UIWindowEntity>();
-}
-TUMBLE_REGISTER(WinWnd) {
-    t.Base<UIWindowEntity>();
-}
-TUMBLE_REGISTER(FailWnd) {
     t.Base<UIWindowEntity>();
 }
 

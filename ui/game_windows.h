@@ -4,13 +4,8 @@
 
 namespace tumble {
 
-// The game's screens as the groups hold them and UIMgr addresses them, by class. Here each is the bare
-// window protocol; the screens' own hooks, fields and buttons are added with the screens themselves.
-class MenuWnd : public UIWindowEntity {};
+// The menu's currency window as the menu group holds it, the bare window protocol until the currency
+// displays bring their own. The other screens live in flow/.
 class CurrencyMenuWnd : public UIWindowEntity {};
-class InGameWnd : public UIWindowEntity {};
-class PauseWnd : public UIWindowEntity {};
-class WinWnd : public UIWindowEntity {};
-class FailWnd : public UIWindowEntity {};
 
 }  // namespace tumble

@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "flow/fail_wnd.h"
+#include "flow/in_game_wnd.h"
+#include "flow/menu_wnd.h"
+#include "flow/pause_wnd.h"
+#include "flow/win_wnd.h"
 #include "platform/animation/animator.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "flow/fail_wnd.h"
+#include "flow/pause_wnd.h"
 #include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/core/errors.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "support/engine_fixture.h"
-#include "ui/game_windows.h"
 #include "ui/in_game_group.h"
 #include "ui/menu_group.h"
 #include "ui/ui_manager.h"

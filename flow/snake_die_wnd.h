@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ui/ui_window_entity.h"
+
+namespace tumble {
+
+// The bare window protocol until its buttons and hooks arrive.
+class SnakeDieWnd : public UIWindowEntity {};
+
+}  // namespace tumble

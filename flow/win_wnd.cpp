@@ -1,0 +1,11 @@
+#include "flow/win_wnd.h"
+
+#include "platform/content/registration.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(WinWnd) {
+    t.Base<UIWindowEntity>();
+}
+
+}  // namespace tumble
