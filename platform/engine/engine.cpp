@@ -200,6 +200,11 @@ void Engine::Frame(float dt) {
     CompactLive();
     time_.inFrame = false;
     ++time_.frameCount;
+    if (endRun_) std::rethrow_exception(std::exchange(endRun_, nullptr));
+}
+
+void Engine::EndRun(std::exception_ptr failure) {
+    if (!endRun_) endRun_ = std::move(failure);
 }
 
 void Engine::RunDelayedCalls() {
@@ -428,9 +433,9 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int32_t buildIndex) {
 void Engine::AdvanceSceneLoad() {
     if (loads_.empty()) return;
     PendingLoad& load = *loads_.front();
-    auto fail = [&](const std::string& error) {
+    auto fail = [&](const std::string& error, std::exception_ptr failure) {
         Log::Error(error);
-        load.operation->Finish(error);
+        load.operation->Finish(error, std::move(failure));
         loads_.erase(loads_.begin());
     };
     try {
@@ -438,7 +443,9 @@ void Engine::AdvanceSceneLoad() {
             if (load.buildIndex < 0 || static_cast<size_t>(load.buildIndex) >= project_.scenes.size())
                 return fail(
                     fmt::format("Cannot load the scene with build index {}: it is not in the build list",
-                                load.buildIndex));
+                                load.buildIndex),
+                    std::make_exception_ptr(ContentError(
+                        "project.json", "/scenes", fmt::format("no scene has the build index {}", load.buildIndex))));
             load.path = project_.scenes[static_cast<size_t>(load.buildIndex)];
             load.json = resources_->ReadJson(load.path);
             load.stage = 1;
@@ -454,7 +461,7 @@ void Engine::AdvanceSceneLoad() {
         SwapInScene(std::move(scene), std::move(roots));
         operation->Finish();
     } catch (const ContentError& e) {
-        fail(e.what());
+        fail(e.what(), std::current_exception());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -70,6 +71,10 @@ public:
 
     void Frame(float dt);
     void RunFrames(int32_t count, float dt);
+    // Ends the run on a failure the game cannot go on from (a scene of the build list that does not load):
+    // the failure is rethrown out of Frame once the frame in which it was reported has ended, so the
+    // program leaves its loop as for bad content met at once. A second report before then is dropped.
+    void EndRun(std::exception_ptr failure);
 
     TimeState& Time() { return time_; }
     RandomGenerator& Random() { return random_; }
@@ -177,6 +182,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<std::unique_ptr<PendingLoad>> loads_;
+    std::exception_ptr endRun_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;
     std::vector<EngineModule*> moduleSlots_;  // by detail::ModuleSlot<M>(); a cache of modules_
     bool shuttingDown_ = false;

@@ -50,8 +50,9 @@ void Task::Awaiter::await_resume() {
     if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
 }
 
-void AsyncOperation::Finish(std::string error) {
+void AsyncOperation::Finish(std::string error, std::exception_ptr failure) {
     error_ = std::move(error);
+    failure_ = std::move(failure);
     progress_ = 1.0f;
     done_ = true;
 }

@@ -161,9 +161,11 @@ public:
     float Progress() const { return progress_; }
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
+    // What made it fail, as thrown (a scene that does not load gives its ContentError); null otherwise.
+    const std::exception_ptr& Failure() const { return failure_; }
 
     void SetProgress(float progress) { progress_ = progress; }
-    void Finish(std::string error = {});
+    void Finish(std::string error = {}, std::exception_ptr failure = nullptr);
 
     class Awaiter {
     public:
@@ -181,6 +183,7 @@ private:
     bool done_ = false;
     float progress_ = 0;
     std::string error_;
+    std::exception_ptr failure_;
 };
 
 inline AsyncOperation::Awaiter operator co_await(std::shared_ptr<AsyncOperation> operation) {

@@ -132,7 +132,7 @@ protected:
 TEST_F(GoldenRun, TheStartUpSceneAndTheArenaRepeatExactly) {
     const GoldenCase cases[] = {
         {"start-up scene", 0, 0x7ef74472c43193a5ull},
-        {"arena", 1, 0x0090b9efc4c5530dull},
+        {"arena", 10, 0x0090b9efc4c5530dull},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,11 +72,11 @@ TEST_F(Program, StartsInAChosenSceneAndFeedsAnInputScript) {
                                  {"time": 0.3, "event": "keyUp", "key": "D"},
                                  {"time": 60, "event": "keyDown", "key": "Space"}])";
     std::string out, err;
-    ProgramResult result = RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--scene", "1", "--frames", "30",
+    ProgramResult result = RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--scene", "10", "--frames", "30",
                                       "--input", script.string(), "--prefs", prefs},
                                      out, err);
     EXPECT_EQ(result, ProgramResult::Ok) << err;
-    EXPECT_NE(out.find("loaded scene 1 \"Arena\" (Scenes/Arena)"), std::string::npos) << out;
+    EXPECT_NE(out.find("loaded scene 10 \"Arena\" (Scenes/Arena)"), std::string::npos) << out;
     EXPECT_NE(out.find("input.json: 1 events not yet due"), std::string::npos) << out;
     EXPECT_NE(out.find(" 0 errors"), std::string::npos) << out;
 }
@@ -95,9 +95,9 @@ TEST_F(Program, ABadInputScriptOrSceneIndexIsBadContent) {
               ProgramResult::BadContent);
     EXPECT_NE(err.find("none.json"), std::string::npos) << err;
     EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
-    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--scene", "9", "--prefs", prefs}, out, err),
+    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--scene", "11", "--prefs", prefs}, out, err),
               ProgramResult::BadContent);
-    EXPECT_NE(err.find("no scene has the build index 9"), std::string::npos) << err;
+    EXPECT_NE(err.find("no scene has the build index 11"), std::string::npos) << err;
 }
 
 TEST_F(Program, BadContentExitsWithTheFileAndThePlace) {

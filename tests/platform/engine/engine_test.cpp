@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/content/content_error.h"
 #include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
@@ -192,6 +193,41 @@ TEST_F(SceneLoads, ABadSceneFailsTheLoadWithTheFileAndPlace) {
     EXPECT_TRUE(op->Failed());
     EXPECT_EQ(op->Error(), "Scenes/Second.json: at /nodes/0/name: expected a string, found an integer");
     EXPECT_EQ(engine.ActiveScene().Name(), "Untitled");
+    // The failure as thrown, for a caller that cannot go on without the scene (Engine::EndRun).
+    try {
+        std::rethrow_exception(op->Failure());
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.File(), "Scenes/Second.json");
+        EXPECT_EQ(e.Location(), "/nodes/0/name");
+    }
+    auto unknown = engine.LoadSceneAsync(7);
+    engine.Frame(0.1f);
+    EXPECT_THROW(std::rethrow_exception(unknown->Failure()), ContentError);
+    EXPECT_EQ(engine.LoadSceneAsync(0)->Failure(), nullptr);
+}
+
+TEST(EngineEndRun, TheFailureLeavesFrameOnceTheFrameEndedAndOnlyTheFirstCounts) {
+    Engine engine;
+    Lines seen;
+    Probe* probe = SceneNode::Create("p")->AddComponent<Probe>("p");
+    probe->onFrame = [&](Probe&) {
+        if (Time::frameCount() == 2) {
+            Engine::Current().EndRun(std::make_exception_ptr(ContentError("a.json", "/x", "first")));
+            Engine::Current().EndRun(std::make_exception_ptr(ContentError("b.json", "/y", "second")));
+        }
+    };
+    probe->onAfterFrame = [&](Probe&) { seen.push_back("after " + std::to_string(Time::frameCount())); };
+    engine.Frame(0.1f);
+    try {
+        engine.Frame(0.1f);
+        ADD_FAILURE() << "the run did not end";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), "a.json: at /x: first");
+    }
+    // The frame ran to its end; the next one runs as usual.
+    EXPECT_EQ(seen, (Lines{"after 1", "after 2"}));
+    EXPECT_EQ(Time::frameCount(), 3);
+    EXPECT_NO_THROW(engine.Frame(0.1f));
 }
 
 }  // namespace
