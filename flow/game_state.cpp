@@ -1,11 +1,13 @@
 #include "flow/game_state.h"
 
+#include "flow/fail_wnd.h"
+#include "flow/snake_die_wnd.h"
+#include "flow/win_wnd.h"
 #include "foundation/event_mgr.h"
 #include "platform/content/registration.h"
 #include "platform/core/ref.h"
 #include "platform/core/static_state.h"
 #include "platform/engine/time.h"
-#include "ui/game_windows.h"
 #include "ui/ui_mgr.h"
 
 namespace tumble {

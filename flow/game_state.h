@@ -29,9 +29,9 @@ TUMBLE_ENUM(GameStateType, Wait, Win, Finish, Fail, SnakeDie)
 // FinishWin in Win or Fail and PlayerRevive in Wait or Win change nothing.
 class GameState : public Component {
 public:
-    static inline float remainingTime = 0;     // seconds; only ever decreases (nothing sets a limit)
-    static inline bool isGameActive = true;    // whether the run is in play
-    static inline Event<> OnTimeChanged;       // after each countdown step
+    static inline float remainingTime = 0;   // seconds; only ever decreases (nothing sets a limit)
+    static inline bool isGameActive = true;  // whether the run is in play
+    static inline Event<> OnTimeChanged;     // after each countdown step
 
     GameStateType State() const { return gameState; }
 

@@ -132,7 +132,8 @@ Task ScenarioMgr::LoadScenario(ScenarioEnum _scenarioEnum, float _delayTime,
 
     EventMgr::CallEvent(EventId::BeforeScenarioLoad);
     if (!self) co_return;
-    const std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(static_cast<int32_t>(_scenarioEnum));
+    const std::shared_ptr<AsyncOperation> load =
+        SceneManager::LoadSceneAsync(static_cast<int32_t>(_scenarioEnum));
     time = 0;
     for (;;) {
         if (load->Failed()) {

@@ -60,13 +60,15 @@ public:
     void SwitchScenario(ScenarioEnum _scenarioEnum, float _delayTime = 0,
                         Delegate<void()> _actionBeforeUnloadCurrentScene = nullptr,
                         Delegate<void()> _actionAfterLoadNewScene = nullptr);
-    void RestartCurrentScenario(float _delayTime = 0, Delegate<void()> _actionBeforeUnloadCurrentScene = nullptr,
+    void RestartCurrentScenario(float _delayTime = 0,
+                                Delegate<void()> _actionBeforeUnloadCurrentScene = nullptr,
                                 Delegate<void()> _actionAfterLoadNewScene = nullptr);
     // The next build index when it is a ScenarioEnum value, else Level1 (so level8 goes on to Level1).
     void LoadNextScenario(float _delayTime = 0, Delegate<void()> _actionBeforeUnloadCurrentScene = nullptr,
                           Delegate<void()> _actionAfterLoadNewScene = nullptr);
     // The switch task, made without starting it.
-    Task LoadScenario(ScenarioEnum _scenarioEnum, float _delayTime, Delegate<void()> _actionBeforeUnloadCurrentScene,
+    Task LoadScenario(ScenarioEnum _scenarioEnum, float _delayTime,
+                      Delegate<void()> _actionBeforeUnloadCurrentScene,
                       Delegate<void()> _actionAfterLoadNewScene);
     // From the first step of a switch until it hides the loading window.
     bool IsSwitching() const { return switching_; }

@@ -444,8 +444,9 @@ void Engine::AdvanceSceneLoad() {
                 return fail(
                     fmt::format("Cannot load the scene with build index {}: it is not in the build list",
                                 load.buildIndex),
-                    std::make_exception_ptr(ContentError(
-                        "project.json", "/scenes", fmt::format("no scene has the build index {}", load.buildIndex))));
+                    std::make_exception_ptr(
+                        ContentError("project.json", "/scenes",
+                                     fmt::format("no scene has the build index {}", load.buildIndex))));
             load.path = project_.scenes[static_cast<size_t>(load.buildIndex)];
             load.json = resources_->ReadJson(load.path);
             load.stage = 1;

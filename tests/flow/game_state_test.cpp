@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "flow/fail_wnd.h"
 #include "flow/game_state.h"
+#include "flow/snake_die_wnd.h"
+#include "flow/win_wnd.h"
 #include "foundation/event_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "support/engine_fixture.h"
-#include "ui/game_windows.h"
 #include "ui/in_game_group.h"
 #include "ui/ui_mgr.h"
 #include "ui/ui_test_windows.h"

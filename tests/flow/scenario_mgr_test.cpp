@@ -90,7 +90,8 @@ TEST_F(ScenarioSwitch, ToTheMenuRaisesTheEventsInOrderAndSwitchesTheGroupsBefore
                              menuShownAtGameStart = menu && menu->Visible();
                              inGameHiddenAtGameStart = !inGame->Visible();
                          }));
-    Mgr().SwitchScenario(ScenarioEnum::Menu, 0, [&] { Record("before"); }, [&] { Record("after"); });
+    Mgr().SwitchScenario(
+        ScenarioEnum::Menu, 0, [&] { Record("before"); }, [&] { Record("after"); });
     // The first step runs inside the request.
     EXPECT_EQ(events, (Lines{"TransportStart", "before"}));
     EXPECT_TRUE(Mgr().IsSwitching());
@@ -187,8 +188,8 @@ TEST_F(ScenarioSwitch, TheLoadingWindowShowsTheWholePercentCutDownAndIgnoresProg
         float progress;
         const char* shown;
     };
-    const Case cases[] = {{0.0f, "0%"},     {0.5f, "50%"},    {0.129f, "12%"},          {0.975f, "97%"},
-                          {0.98f, "100%"},  {1.0f, "100%"},   {1.5f, "100%"},           {0.3f, "30%"},
+    const Case cases[] = {{0.0f, "0%"},     {0.5f, "50%"},         {0.129f, "12%"}, {0.975f, "97%"},
+                          {0.98f, "100%"},  {1.0f, "100%"},        {1.5f, "100%"},  {0.3f, "30%"},
                           {1.0001f, "30%"}, {std::nanf(""), "30%"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
@@ -282,10 +283,12 @@ TEST_F(ScenarioSwitch, ATargetThatDoesNotLoadEndsTheRunWithItsLocatedError) {
         const char* error;
     };
     const Case cases[] = {
-        {ScenarioEnum::level3, "Scenes/Testlevel3.json: at /nodes/0/name: expected a string, found an integer"},
+        {ScenarioEnum::level3,
+         "Scenes/Testlevel3.json: at /nodes/0/name: expected a string, found an integer"},
         {static_cast<ScenarioEnum>(42), "project.json: at /scenes: no scene has the build index 42"},
     };
-    engine.Resources().RegisterSource(ScenePath(ScenarioEnum::level3), Json::parse(R"({"nodes": [{"name": 5}]})"));
+    engine.Resources().RegisterSource(ScenePath(ScenarioEnum::level3),
+                                      Json::parse(R"({"nodes": [{"name": 5}]})"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         StartIn(ScenarioEnum::Menu);
@@ -321,7 +324,8 @@ TEST_F(ScenarioSwitchWithoutContent, AMissingLoadingWindowIsLoggedAndTheSwitchGo
 }
 
 TEST_F(ScenarioSwitch, AHandlerThatDestroysTheManagerEndsTheSwitchQuietly) {
-    for (EventId killer : {EventId::TransportStart, EventId::BeforeScenarioLoad, EventId::AfterScenarioLoad}) {
+    for (EventId killer :
+         {EventId::TransportStart, EventId::BeforeScenarioLoad, EventId::AfterScenarioLoad}) {
         SCOPED_TRACE(EnumName(killer));
         StartIn(ScenarioEnum::Menu);
         events.clear();
