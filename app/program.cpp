@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "platform/audio/audio_format.h"
+#include "platform/audio/audio_module.h"
+#include "platform/audio/wav_writer.h"
 #include "platform/content/content_error.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_driver.h"
@@ -58,6 +61,8 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
         ->check(CLI::NonNegativeNumber);
     std::string input;
     app.add_option("--input", input, "a script of timed input events (JSON)");
+    std::string audioOut;
+    app.add_option("--audio-out", audioOut, "write the run's mixed sound to this file (16-bit stereo WAV)");
     std::vector<const char*> argv;
     for (const std::string& a : args)
         argv.push_back(a.c_str());
@@ -75,6 +80,7 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     options.content = content;
     options.prefs = prefs;
     options.input = input;
+    options.audioOut = audioOut;
     return true;
 }
 
@@ -91,6 +97,18 @@ ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::
     try {
         Engine engine(settings);
         if (!options.input.empty()) engine.Module<InputDriver>().LoadScriptFile(options.input);
+        std::shared_ptr<WavWriter> audio;
+        if (!options.audioOut.empty()) {
+            std::string error;
+            audio =
+                WavWriter::Open(options.audioOut, AudioFormat::kChannels, AudioFormat::kSampleRate, error);
+            if (!audio) {
+                err << "tumble: cannot write the sound to '" << options.audioOut.string() << "': " << error
+                    << "\n";
+                return ProgramResult::BadArguments;
+            }
+            engine.Module<AudioModule>().AddSink(audio);
+        }
         engine.LoadScene(options.scene);
         const Scene& start = engine.ActiveScene();
         NodeCount atStart = CountScene(start);
@@ -107,6 +125,18 @@ ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::
             out << fmt::format("Input script {}: {} events not yet due\n", options.input.string(), inputLeft);
         out << fmt::format("Now in scene \"{}\": {} nodes, {} components; {} nodes survive scene loads\n",
                            engine.ActiveScene().Name(), active.nodes, active.components, kept.nodes);
+        if (audio) {
+            std::string error;
+            if (!audio->Close(error)) {
+                err << "tumble: writing the sound to '" << options.audioOut.string() << "' failed: " << error
+                    << "\n";
+                return ProgramResult::BadArguments;
+            }
+            const double seconds =
+                static_cast<double>(engine.Module<AudioModule>().FramesMixed()) / AudioFormat::kSampleRate;
+            out << fmt::format("Sound: {} s written to {}\n", FormatFixed(seconds, 2),
+                               options.audioOut.string());
+        }
     } catch (const ContentError& e) {
         err << "tumble: bad content: " << e.what() << "\n";
         return ProgramResult::BadContent;

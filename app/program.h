@@ -16,6 +16,8 @@ struct ProgramOptions {
     uint32_t seed = 0;
     int32_t scene = 0;            // build index of the scene to start in
     std::filesystem::path input;  // a script of timed input events; empty: none
+    // A WAV file for the run's mixed sound; empty: none.
+    std::filesystem::path audioOut;
 };
 
 // Exit codes of a run.

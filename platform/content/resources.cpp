@@ -24,6 +24,11 @@ ResourceCache::ResourceCache(fs::path root) : root_(std::move(root)) {}
 ResourceCache::~ResourceCache() = default;
 
 namespace {
+std::string LastComponent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
 std::string MalformedBecause(std::string_view path) {
     if (path.empty()) return "it is empty";
     if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
@@ -55,6 +60,9 @@ std::string ResourceCache::Refusal(std::string_view path) const {
     fs::path file = FileOf(std::string(path));
     if (!root_.empty() && fs::is_regular_file(file, ec) && !ResolvesInside(root_, file))
         return "it leaves the resource root";
+    if (!fs::is_regular_file(file, ec) && KindedFileOf(std::string(path), file) &&
+        !ResolvesInside(root_, file))
+        return "it leaves the resource root";
     return {};
 }
 
@@ -62,10 +70,60 @@ fs::path ResourceCache::FileOf(const std::string& path) const {
     return root_ / (path + ".json");
 }
 
+struct ResourceCache::FileKind {
+    std::string extension;
+    ResourceFileReader read;
+};
+
+std::vector<ResourceCache::FileKind>& ResourceCache::FileKinds() {
+    static std::vector<FileKind> kinds;  // filled by static initialisers, so made on first use
+    return kinds;
+}
+
+bool ResourceCache::RegisterFileKind(std::string extension, ResourceFileReader reader) {
+    FileKinds().push_back({std::move(extension), reader});
+    return true;
+}
+
+bool ResourceCache::IsKindedExtension(const fs::path& extension) {
+    const std::vector<FileKind>& kinds = FileKinds();
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [&](const FileKind& kind) { return extension == kind.extension; });
+}
+
+const ResourceCache::FileKind* ResourceCache::KindedFileOf(const std::string& path, fs::path& file) const {
+    if (root_.empty()) return nullptr;
+    std::error_code ec;
+    for (const FileKind& kind : FileKinds()) {
+        file = root_ / (path + kind.extension);
+        if (fs::is_regular_file(file, ec)) return &kind;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Asset> ResourceCache::ReadKindedFile(const FileKind& kind, const fs::path& file) const {
+    const std::string name = file.string();
+    if (!ResolvesInside(root_, file))
+        throw ContentError(name, "", "refused resource path: it leaves the resource root");
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(file, ec);
+    if (ec) throw ContentError(name, "", "cannot be read: " + ec.message());
+    if (size > kMaxFileBytes)
+        throw ContentError(name, "",
+                           fmt::format("holds {} bytes, more than the limit of {}", size, kMaxFileBytes));
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw ContentError(name, "", "cannot be read");
+    return kind.read(name, bytes);
+}
+
 bool ResourceCache::Exists(std::string_view path) const {
     std::string checked = CheckPath(path);
     if (sources_.count(checked)) return true;
-    return !root_.empty() && fs::is_regular_file(FileOf(checked));
+    if (!root_.empty() && fs::is_regular_file(FileOf(checked))) return true;
+    fs::path file;
+    return KindedFileOf(checked, file) != nullptr;
 }
 
 Json ResourceCache::ReadJson(std::string_view path) const {
@@ -85,6 +143,19 @@ Object* ResourceCache::LoadOrThrow(std::string_view path) {
     if (!Exists(checked)) return nullptr;
     if (std::find(loading_.begin(), loading_.end(), checked) != loading_.end())
         throw ContentError(checked, "", "resources refer to each other in a circle");
+    fs::path kindedFile;
+    const FileKind* kind = nullptr;
+    if (!sources_.count(checked) && (root_.empty() || !fs::is_regular_file(FileOf(checked))))
+        kind = KindedFileOf(checked, kindedFile);
+    if (kind) {
+        std::unique_ptr<Asset> asset = ReadKindedFile(*kind, kindedFile);
+        asset->resourcePath_ = checked;
+        asset->SetName(LastComponent(checked));
+        asset->OnLoaded();
+        Object* raw = asset.get();
+        loaded_.emplace(checked, std::move(asset));
+        return raw;
+    }
     Json json = ReadJson(checked);
     std::string file = sources_.count(checked) ? checked + ".json" : FileOf(checked).string();
     loading_.push_back(checked);
@@ -100,7 +171,7 @@ Object* ResourceCache::LoadOrThrow(std::string_view path) {
     } else if (json.is_object() && json.contains("type")) {
         std::unique_ptr<Asset> asset = ContentLoader::ReadAsset(json, context);
         asset->resourcePath_ = checked;
-        asset->SetName(checked.substr(checked.rfind('/') == std::string::npos ? 0 : checked.rfind('/') + 1));
+        asset->SetName(LastComponent(checked));
         asset->OnLoaded();
         made = std::move(asset);
     } else if (json.is_object() && json.contains("nodes")) {
@@ -132,7 +203,8 @@ std::vector<std::string> ResourceCache::List(std::string_view folder) const {
     if (!root_.empty() && fs::is_directory(dir, ec)) {
         for (auto it = fs::recursive_directory_iterator(dir, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+            if (!it->is_regular_file()) continue;
+            if (it->path().extension() != ".json" && !IsKindedExtension(it->path().extension())) continue;
             fs::path relative = fs::relative(it->path(), root_, ec);
             if (ec) continue;
             std::string path = relative.replace_extension().generic_string();

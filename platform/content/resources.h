@@ -15,6 +15,10 @@ namespace tumble {
 class Object;
 class SceneNode;
 
+// Makes the asset held by a resource file that is not JSON (a sound file, say) from the file's bytes;
+// throws ContentError naming `file` when the bytes are not what the kind expects.
+using ResourceFileReader = std::unique_ptr<Asset> (*)(const std::string& file, std::string_view bytes);
+
 // The engine's resources: data assets and object templates loaded by path (without extension) from the
 // resource root, each once, and kept for the engine's life. Paths are confined to the root. Tests may
 // register sources in memory, which take precedence over files.
@@ -37,6 +41,12 @@ public:
     Json ReadJson(std::string_view path) const;
     bool Exists(std::string_view path) const;
 
+    // Resource files that are not JSON, found by extension (".wav") when no JSON file has the path; kinds are
+    // tried in the order they were registered. Call from a static initialiser of the kind's own file.
+    static bool RegisterFileKind(std::string extension, ResourceFileReader reader);
+    // The most bytes a resource file of a registered kind may hold.
+    static constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
+
     void RegisterSource(std::string path, Json content);                 // an in-memory resource file
     void RegisterAsset(std::string path, std::unique_ptr<Asset> asset);  // a ready-made asset
     // Assets made at run time (copies, empty defaults) that live as long as the engine.
@@ -51,7 +61,13 @@ public:
     std::string Refusal(std::string_view path) const;
 
 private:
+    struct FileKind;
+    static std::vector<FileKind>& FileKinds();
+    static bool IsKindedExtension(const std::filesystem::path& extension);
     std::filesystem::path FileOf(const std::string& path) const;
+    // The file of a registered kind at the path (the first kind found), or null when there is none.
+    const FileKind* KindedFileOf(const std::string& path, std::filesystem::path& file) const;
+    std::unique_ptr<Asset> ReadKindedFile(const FileKind& kind, const std::filesystem::path& file) const;
 
     std::filesystem::path root_;
     std::map<std::string, Json, std::less<>> sources_;

@@ -12,6 +12,7 @@
 #include "foundation/save_system.h"
 #include "platform/content/registration.h"
 #include "platform/prefs/prefs.h"
+#include "tests/support/program_run.h"
 
 namespace tumble {
 
@@ -29,16 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ProgramResult RunTumble(std::vector<std::string> args, std::string& out, std::string& err) {
-    args.insert(args.begin(), "tumble");
-    std::ostringstream o, e;
-    ProgramOptions options;
-    ProgramResult result = ProgramResult::Ok;
-    if (ParseProgramOptions(args, options, result, o, e)) result = RunProgram(options, o, e);
-    out = o.str();
-    err = e.str();
-    return result;
-}
+using testing::RunTumble;
 
 class Program : public ::testing::Test {
 protected:
