@@ -1,5 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -127,12 +128,15 @@ std::unique_ptr<AudioClip> AudioClip::Decode(const std::string& file, std::strin
         throw ContentError(file, "", fmt::format("is not a sound file we read: {}", sf_strerror(nullptr)));
     CheckShape(file, info.channels, info.samplerate, info.frames);
 
-    // The header's frame count may promise more than the data holds; what decodes is what plays.
-    std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+    // The header's frame count may promise more than the data holds; what decodes is what plays. The
+    // samples grow as they decode, so a header that lies costs no more memory than the data it has.
+    constexpr sf_count_t kChunk = 16384;
+    std::vector<float> samples;
     sf_count_t read = 0;
     while (read < info.frames) {
-        const sf_count_t got =
-            sf_readf_float(sound.get(), samples.data() + read * info.channels, info.frames - read);
+        const sf_count_t want = std::min(kChunk, info.frames - read);
+        samples.resize(static_cast<size_t>(read + want) * static_cast<size_t>(info.channels));
+        const sf_count_t got = sf_readf_float(sound.get(), samples.data() + read * info.channels, want);
         if (got <= 0) break;
         read += got;
     }

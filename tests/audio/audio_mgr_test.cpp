@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
@@ -102,6 +103,13 @@ TEST_F(AudioMgrOnContent, ElevenEffectsInOneFrameLeaveTenSourcesTheFirstRestarte
         mgr->PlayFx("Audio/Click");
     const std::vector<AudioSource*> ten = mgr->Node().GetComponentsInChildren<AudioSource>();
     ASSERT_EQ(ten.size(), 10u);
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("当前预制体为空 - 生成临时物体") != std::string::npos;
+                            }),
+              10)
+        << "each bare source is said in the log as the pool makes it";
     Frame();
     mgr->PlayFx("Audio/Coin");
     const std::vector<AudioSource*> after = mgr->Node().GetComponentsInChildren<AudioSource>();
