@@ -46,28 +46,22 @@ void ContentLoader::ReadObjectFields(Object& object, const Json& json, LoadConte
     }
 }
 
-std::unique_ptr<SceneNode> ContentLoader::ReadNode(const Json& json, LoadContext& context) {
-    if (!json.is_object()) context.Fail("expected a node object, found " + detail::JsonKind(json));
-    CheckMembers(
-        json, context,
-        {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
-        "a node");
-    std::unique_ptr<SceneNode> node(new SceneNode("New Node"));
+void ContentLoader::ReadNodeHeader(const Json& json, SceneNode& node, LoadContext& context) {
     Engine* engine = Engine::TryCurrent();
     if (json.contains("name")) {
         LoadContext::Scope s(context, "name");
-        node->SetName(ReadValue<std::string>(json["name"], context));
+        node.SetName(ReadValue<std::string>(json["name"], context));
     }
     if (json.contains("id")) {
         LoadContext::Scope s(context, "id");
-        context.DeclareId(ReadValue<std::string>(json["id"], context), node.get());
+        context.DeclareId(ReadValue<std::string>(json["id"], context), &node);
     }
     if (json.contains("tag")) {
         LoadContext::Scope s(context, "tag");
         std::string tag = ReadValue<std::string>(json["tag"], context);
         if (engine && !engine->Project().IsTagDefined(tag))
             context.Fail(fmt::format("the tag '{}' is not defined in project.json", tag));
-        node->tag_ = tag;
+        node.tag_ = tag;
     }
     if (json.contains("layer")) {
         LoadContext::Scope s(context, "layer");
@@ -80,24 +74,48 @@ std::unique_ptr<SceneNode> ContentLoader::ReadNode(const Json& json, LoadContext
             value = ReadValue<int32_t>(layer, context);
             if (value < 0 || value > 31) context.Fail("a layer is 0 to 31");
         }
-        node->layer_ = value;
+        node.layer_ = value;
     }
     if (json.contains("active")) {
         LoadContext::Scope s(context, "active");
-        node->activeSelf_ = ReadValue<bool>(json["active"], context);
+        node.activeSelf_ = ReadValue<bool>(json["active"], context);
     }
     if (json.contains("position")) {
         LoadContext::Scope s(context, "position");
-        node->localPosition_ = ReadValue<Vector3>(json["position"], context);
+        node.localPosition_ = ReadValue<Vector3>(json["position"], context);
     }
     if (json.contains("rotation")) {
         LoadContext::Scope s(context, "rotation");
-        node->localRotation_ = ReadValue<Quaternion>(json["rotation"], context);
+        node.localRotation_ = ReadValue<Quaternion>(json["rotation"], context);
     }
     if (json.contains("scale")) {
         LoadContext::Scope s(context, "scale");
-        node->localScale_ = ReadValue<Vector3>(json["scale"], context);
+        node.localScale_ = ReadValue<Vector3>(json["scale"], context);
     }
+}
+
+std::unique_ptr<SceneNode> ContentLoader::ReadTemplateInstance(const Json& json, LoadContext& context) {
+    CheckMembers(json, context,
+                 {"template", "name", "id", "tag", "layer", "active", "position", "rotation", "scale"},
+                 "a template instance");
+    std::unique_ptr<SceneNode> node;
+    {
+        LoadContext::Scope s(context, "template");
+        node = Cloner::Clone(context.LoadTemplate(ReadValue<std::string>(json["template"], context)));
+    }
+    ReadNodeHeader(json, *node, context);
+    return node;
+}
+
+std::unique_ptr<SceneNode> ContentLoader::ReadNode(const Json& json, LoadContext& context) {
+    if (!json.is_object()) context.Fail("expected a node object, found " + detail::JsonKind(json));
+    if (json.contains("template")) return ReadTemplateInstance(json, context);
+    CheckMembers(
+        json, context,
+        {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"},
+        "a node");
+    std::unique_ptr<SceneNode> node(new SceneNode("New Node"));
+    ReadNodeHeader(json, *node, context);
     if (json.contains("components")) {
         LoadContext::Scope s(context, "components");
         const Json& list = json["components"];

@@ -20,6 +20,10 @@ class SceneNode;
 //              "active": true, "position": [x, y, z], "rotation": [ex, ey, ez], "scale": [x, y, z],
 //              "components": [ { "type": "Class", "id": "rb", "enabled": true, ...fields } ],
 //              "children": [ node, ... ] }
+//            or a copy of a template's tree, the given keys set on the copy's root:
+//            { "template": "UI/Wnds/LoadingWnd", "name", "id", "tag", "layer", "active", "position",
+//              "rotation", "scale" }. Its "id" names the copy's root in this file; the template's own ids
+//              stay private to the copy.
 // Scene:     { "nodes": [ node, ... ] }
 // Template:  { "node": node }
 // Asset:     { "type": "Class", ...fields }
@@ -35,6 +39,9 @@ public:
 
 private:
     static std::unique_ptr<SceneNode> ReadNode(const Json& json, LoadContext& context);
+    static std::unique_ptr<SceneNode> ReadTemplateInstance(const Json& json, LoadContext& context);
+    // The members a node and a template instance share: name, id, tag, layer, active and the transform.
+    static void ReadNodeHeader(const Json& json, SceneNode& node, LoadContext& context);
 };
 
 // Deep copies of node trees for Instantiate: fresh identities, the registered fields of every component

@@ -1,10 +1,13 @@
 #include "platform/content/load_context.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/content/field_codec.h"
 #include "platform/content/resources.h"
 #include "platform/core/object.h"
+#include "platform/scene/scene_node.h"
 
 namespace tumble {
 
@@ -98,6 +101,31 @@ Object* LoadContext::LoadResource(std::string_view path) {
     Object* loaded = resources_->LoadOrThrow(path);
     if (!loaded) Fail(fmt::format("no resource at '{}'", path));
     return loaded;
+}
+
+}  // namespace tumble
+
+namespace tumble {
+
+const SceneNode& LoadContext::LoadTemplate(std::string_view path) {
+    if (!resources_) Fail("templates are not available here");
+    if (std::string why = resources_->Refusal(path); !why.empty())
+        Fail(fmt::format("refused resource path '{}': {}", path, why));
+    const std::vector<std::string>& chain = resources_->Loading();
+    if (auto it = std::find(chain.begin(), chain.end(), path); it != chain.end()) {
+        std::string circle;
+        for (; it != chain.end(); ++it)
+            circle += *it + " -> ";
+        Fail(fmt::format("the template '{}' includes itself ({}{})", path, circle, path));
+    }
+    if (chain.size() >= kMaxTemplateDepth)
+        Fail(
+            fmt::format("templates include templates deeper than the limit of {} levels", kMaxTemplateDepth));
+    Object* loaded = resources_->LoadOrThrow(path);
+    if (!loaded) Fail(fmt::format("no template at '{}'", path));
+    auto* node = dynamic_cast<SceneNode*>(loaded);
+    if (!node) Fail(fmt::format("'{}' is a {}, not a template", path, loaded->GetType().name));
+    return *node;
 }
 
 }  // namespace tumble

@@ -17,6 +17,11 @@ namespace tumble {
 
 class Object;
 class ResourceCache;
+class SceneNode;
+
+// How deep templates may include templates (a scene's window that holds a panel that holds a widget is
+// three). Each level reads a file recursively, so the chain is limited as nesting within a file is.
+inline constexpr size_t kMaxTemplateDepth = 16;
 
 // The state of one file being read: where the reader is (for error texts), the ids declared in the file,
 // and references waiting for the whole file to be read.
@@ -73,6 +78,9 @@ public:
 
     // Loads another resource (an asset or a template) for an {"asset": path} reference; fails if missing.
     Object* LoadResource(std::string_view path);
+    // The template at `path` for a {"template": path} node; fails if it is missing, is not a template,
+    // includes the file being read (directly or not) or nests deeper than kMaxTemplateDepth.
+    const SceneNode& LoadTemplate(std::string_view path);
     ResourceCache* Resources() const { return resources_; }
 
 private:

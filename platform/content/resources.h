@@ -54,6 +54,9 @@ public:
     // Frees an asset made at run time or loaded; templates and scene objects are not resources.
     bool Unload(Object* object);
 
+    // The resources being loaded, outermost first (each is read while the one before it waits for it).
+    const std::vector<std::string>& Loading() const { return loading_; }
+
     // Throws ContentError when the path is malformed or leaves the root; returns the normalised path.
     std::string CheckPath(std::string_view path) const;
     // Why the path is refused (malformed, or the file it names lies outside the root through a link), or

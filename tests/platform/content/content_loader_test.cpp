@@ -4,6 +4,8 @@
 #include <fstream>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "platform/content/content_error.h"
 #include "platform/content/json_text.h"
 #include "platform/content/resources.h"
@@ -155,6 +157,17 @@ struct BadCase {
 };
 
 TEST_F(Content, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
+    resources.RegisterSource("Data/Warm", Json{{"type", "Palette"}});
+    resources.RegisterSource("UI/Panel", Json{{"node", {{"id", "inner"}}}});
+    resources.RegisterSource("UI/Self", Json{{"node", {{"children", {{{"template", "UI/Self"}}}}}}});
+    resources.RegisterSource("UI/A", Json{{"node", {{"template", "UI/B"}}}});
+    resources.RegisterSource("UI/B", Json{{"node", {{"template", "UI/A"}, {"name", "B"}}}});
+    resources.RegisterSource("UI/BadInside", Json{{"node", {{"children", {{{"scale", {1}}}}}}}});
+    // A chain one longer than the limit, each template holding the next.
+    for (size_t i = 0; i <= kMaxTemplateDepth; ++i)
+        resources.RegisterSource(fmt::format("UI/Deep{}", i),
+                                 Json{{"node", {{"template", fmt::format("UI/Deep{}", i + 1)}}}});
+    resources.RegisterSource(fmt::format("UI/Deep{}", kMaxTemplateDepth + 1), Json{{"node", Json::object()}});
     std::vector<BadCase> cases = {
         {"unknown class",
          {{"components", {{{"type", "Nope"}}}}},
@@ -237,11 +250,109 @@ TEST_F(Content, BadContentNamesTheFileThePlaceAndWhatWasExpected) {
          "Scenes/Test.json: at /nodes/0/components/0/palette: refused resource path '../Secret': it leaves "
          "the "
          "resource root"},
+        {"missing template",
+         {{"template", "UI/None"}},
+         "Scenes/Test.json: at /nodes/0/template: no template at 'UI/None'"},
+        {"template path that is an asset",
+         {{"template", "Data/Warm"}},
+         "Scenes/Test.json: at /nodes/0/template: 'Data/Warm' is a Palette, not a template"},
+        {"template path that leaves the root",
+         {{"template", "../UI/Panel"}},
+         "Scenes/Test.json: at /nodes/0/template: refused resource path '../UI/Panel': it leaves the "
+         "resource "
+         "root"},
+        {"template path of another kind",
+         {{"template", 3}},
+         "Scenes/Test.json: at /nodes/0/template: "
+         "expected a string, found an integer"},
+        {"bad override of a template",
+         {{"template", "UI/Panel"}, {"position", {1, "up", 0}}},
+         "Scenes/Test.json: at /nodes/0/position/1: expected a number, found a string"},
+        {"components beside a template",
+         {{"template", "UI/Panel"}, {"components", Json::array()}},
+         "Scenes/Test.json: at /nodes/0/components: unknown member of a template instance"},
+        {"template that includes itself",
+         {{"template", "UI/Self"}},
+         "UI/Self.json: at /node/children/0/template: the template 'UI/Self' includes itself (UI/Self -> "
+         "UI/Self)"},
+        {"templates that include each other",
+         {{"children", {{{"template", "UI/A"}}}}},
+         "UI/B.json: at /node/template: the template 'UI/A' includes itself (UI/A -> UI/B -> UI/A)"},
+        {"template inside a template's copy that is bad",
+         {{"template", "UI/BadInside"}},
+         "UI/BadInside.json: at /node/children/0/scale: expected 3 numbers"},
+        {"templates nested past the limit",
+         {{"template", "UI/Deep0"}},
+         fmt::format(
+             "UI/Deep{}.json: at /node/template: templates include templates deeper than the limit of "
+             "{} levels",
+             kMaxTemplateDepth - 1, kMaxTemplateDepth)},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SceneError(SceneWith(Json::array({c.node}))), c.expected);
     }
+    // A scene over a chain of templates exactly as deep as the limit loads.
+    EXPECT_EQ(SceneError(SceneWith(Json::array({{{"template", "UI/Deep2"}}}))), "(no error)");
+}
+
+TEST_F(Content, TemplateNodesCopyTheTemplateAndOverrideItsRoot) {
+    // A panel whose spinner points at the panel's own child; a variant of it that includes it.
+    resources.RegisterSource(
+        "UI/Panel",
+        Json{{"node",
+              {{"name", "Panel"},
+               {"id", "root"},
+               {"tag", "Player"},
+               {"scale", {2, 2, 2}},
+               {"components", {{{"type", "Spinner"}, {"count", 4}, {"target", "#inner"}, {"peer", "#root"}}}},
+               {"children", {{{"name", "Inner"}, {"id", "inner"}}}}}}});
+    resources.RegisterSource(
+        "UI/Variant", Json{{"node", {{"template", "UI/Panel"}, {"name", "Variant"}, {"active", false}}}});
+    LoadSceneFrom(SceneWith(Json::array({
+        {{"template", "UI/Panel"}, {"id", "inner"}, {"name", "Left"}, {"position", {1, 2, 3}}, {"layer", 5}},
+        {{"name", "Holder"}, {"children", {{{"template", "UI/Variant"}, {"id", "right"}}}}},
+        {{"name", "User"},
+         {"components",
+          {{{"type", "Spinner"},
+            {"target", "#inner"},
+            {"peer", {{"ref", "#right"}, {"component", "Spinner"}}}}}}},
+    })));
+    Scene& scene = engine.ActiveScene();
+    ASSERT_EQ(scene.RootCount(), 3u);
+    SceneNode* left = scene.Root(0);
+    SceneNode* right = scene.Root(1)->Child(0);
+    EXPECT_EQ(left->Name(), "Left");
+    EXPECT_EQ(left->LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(left->Layer(), 5);
+    EXPECT_EQ(left->Tag(), "Player");  // not given: the template's
+    EXPECT_EQ(left->LocalScale(), Vector3(2, 2, 2));
+    EXPECT_TRUE(left->ActiveSelf());
+    EXPECT_EQ(right->Name(), "Variant");
+    EXPECT_FALSE(right->ActiveSelf());
+    EXPECT_EQ(right->LocalScale(), Vector3(2, 2, 2));
+
+    // Each copy's references point into that copy; the copies share nothing with each other.
+    for (SceneNode* copy : {left, right}) {
+        auto* s = copy->GetComponent<Spinner>();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->count, 4);
+        ASSERT_EQ(copy->ChildCount(), 1u);
+        EXPECT_EQ(s->target.get(), copy->Child(0));
+        EXPECT_EQ(s->peer.get(), s);
+        EXPECT_EQ(copy->GetScene(), &scene);
+    }
+    EXPECT_TRUE(left->GetComponent<Spinner>()->createdSeen);
+    EXPECT_FALSE(right->GetComponent<Spinner>()->createdSeen);  // inactive at load
+
+    // The outer file's ids name the copies' roots, not the templates' inner nodes.
+    auto* user = scene.Root(2)->GetComponent<Spinner>();
+    EXPECT_EQ(user->target.get(), left);
+    EXPECT_EQ(user->peer.get(), right->GetComponent<Spinner>());
+    EXPECT_EQ(
+        SceneError(SceneWith(Json::array(
+            {{{"template", "UI/Panel"}}, {{"components", {{{"type", "Spinner"}, {"target", "#root"}}}}}}))),
+        "Scenes/Test.json: at /nodes/1/components/0/target: no object has the id 'root'");
 }
 
 TEST_F(Content, NumbersAtTheEdgesOfTheirRangesLoad) {
