@@ -26,6 +26,32 @@ namespace {
 // Stored beside each value, because SQLite keeps a NaN double as NULL and would lose a float's kind.
 enum class ValueKind : int32_t { Int = 1, Float = 2, String = 3 };
 
+// The kind a row reads as: its stored kind when the value is one that kind's getter returns, else Other.
+PrefKind ReadableKind(ValueKind kind, sqlite3_stmt* row) {
+    const int type = sqlite3_column_type(row, 1);
+    switch (kind) {
+        case ValueKind::Int: {
+            if (type != SQLITE_INTEGER) return PrefKind::Other;
+            const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+            const bool fits =
+                value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+            return fits ? PrefKind::Int : PrefKind::Other;
+        }
+        case ValueKind::Float: {
+            if (type == SQLITE_NULL) return PrefKind::Float;  // how SQLite keeps a NaN
+            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return PrefKind::Other;
+            // Only SetFloat's own values fit a float; one written by something else may not.
+            const double value = sqlite3_column_double(row, 1);
+            const bool fits = !std::isfinite(value) ||
+                              std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+            return fits ? PrefKind::Float : PrefKind::Other;
+        }
+        case ValueKind::String:
+            return type == SQLITE_TEXT ? PrefKind::String : PrefKind::Other;
+    }
+    return PrefKind::Other;
+}
+
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 
@@ -327,13 +353,17 @@ bool PrefsStore::HasKey(std::string_view key) const {
     return impl_->Find(key, [](ValueKind, sqlite3_stmt*) {});
 }
 
+std::optional<PrefKind> PrefsStore::KindOf(std::string_view key) const {
+    std::optional<PrefKind> result;
+    impl_->Find(key, [&](ValueKind kind, sqlite3_stmt* row) { result = ReadableKind(kind, row); });
+    return result;
+}
+
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
     int32_t result = defaultValue;
     impl_->Find(key, [&](ValueKind kind, sqlite3_stmt* row) {
-        const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-        if (kind == ValueKind::Int && value >= std::numeric_limits<int32_t>::min() &&
-            value <= std::numeric_limits<int32_t>::max())
-            result = static_cast<int32_t>(value);
+        if (ReadableKind(kind, row) == PrefKind::Int)
+            result = static_cast<int32_t>(sqlite3_column_int64(row, 1));
     });
     return result;
 }
@@ -341,16 +371,12 @@ int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
     float result = defaultValue;
     impl_->Find(key, [&](ValueKind kind, sqlite3_stmt* row) {
-        if (kind != ValueKind::Float) return;
+        if (ReadableKind(kind, row) != PrefKind::Float) return;
         if (sqlite3_column_type(row, 1) == SQLITE_NULL) {
             result = std::numeric_limits<float>::quiet_NaN();
             return;
         }
-        // Only SetFloat's own values fit a float; one written by something else may not.
-        const double value = sqlite3_column_double(row, 1);
-        if (std::isfinite(value) && std::abs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-            return;
-        result = static_cast<float>(value);
+        result = static_cast<float>(sqlite3_column_double(row, 1));
     });
     return result;
 }
@@ -358,7 +384,7 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     std::string result(defaultValue);
     impl_->Find(key, [&](ValueKind kind, sqlite3_stmt* row) {
-        if (kind != ValueKind::String) return;
+        if (ReadableKind(kind, row) != PrefKind::String) return;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
         result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 1)));
     });
@@ -457,6 +483,9 @@ void Prefs::Close() {
 
 bool Prefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
+}
+std::optional<PrefKind> Prefs::KindOf(std::string_view key) {
+    return Store().KindOf(key);
 }
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
     return Store().GetInt(key, defaultValue);

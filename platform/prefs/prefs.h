@@ -3,10 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tumble {
+
+// What a stored key holds. Other is a value that no getter reads: one written by something else, of an
+// unknown kind or out of its kind's range (the getters give their default for it).
+enum class PrefKind { Int, Float, String, Other };
 
 // One preference file: a persistent key-value store of int32, float or string values, where a key holds one
 // value of one kind. Every completed Set or Delete is committed and synced before it returns, so a crash or
@@ -24,6 +29,9 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     bool HasKey(std::string_view key) const;
+    // The kind of the key's value, empty when absent: a reader tells a value stored under another kind
+    // (damaged) from a missing one with it.
+    std::optional<PrefKind> KindOf(std::string_view key) const;
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;  // default if absent or not an int
     // The default if absent, not a float, or a stored number that no float holds.
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -63,6 +71,7 @@ public:
 
     // Forward to Store().
     static bool HasKey(std::string_view key);
+    static std::optional<PrefKind> KindOf(std::string_view key);
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");

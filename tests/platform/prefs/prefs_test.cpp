@@ -173,20 +173,50 @@ TEST(PrefsStore, NanFloatReadsBackAsNanOfKindFloat) {
     EXPECT_EQ(store.GetString("volume", "d"), "d");
 }
 
-TEST(PrefsStore, StoredNumbersTheirKindCannotHoldReadAsTheDefault) {
+TEST(PrefsStore, KindOfTellsAbsentFromEachKindAndFromValuesNoGetterReads) {
     TempDir dir;
     const fs::path file = dir / "prefs.sqlite3";
-    PrefsStore(file).SetInt("made", 1);
+    {
+        PrefsStore store(file);
+        store.SetInt("int", -5);
+        store.SetFloat("float", 2.5f);
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store.SetString("string", "");
+        store.SetInt("replaced", 1);
+        store.SetString("replaced", "one");
+    }
     // Written by something other than this store: another version, or an editor.
     RunSql(file,
            "INSERT INTO prefs (key, kind, value) VALUES ('huge', 2, 1e300), ('low', 2, -3.5e38), "
-           "('large', 2, 1e38), ('infinite', 2, 9e999), ('wide', 1, 5000000000)");
+           "('large', 2, 1e38), ('infinite', 2, 9e999), ('whole', 2, 3), ('wide', 1, 5000000000), "
+           "('intText', 1, 'seven'), ('intReal', 1, 7.5), ('stringNumber', 3, 12), ('stringBlob', 3, x'00'), "
+           "('unknownKind', 9, 1), ('nullInt', 1, NULL)");
     PrefsStore store(file);
-    EXPECT_EQ(store.GetFloat("huge", 1.5f), 1.5f);
-    EXPECT_EQ(store.GetFloat("low", 1.5f), 1.5f);
+    struct Case {
+        const char* key;
+        std::optional<PrefKind> kind;
+    };
+    const Case cases[] = {
+        {"int", PrefKind::Int},          {"float", PrefKind::Float},       {"nan", PrefKind::Float},
+        {"string", PrefKind::String},    {"replaced", PrefKind::String},   {"absent", std::nullopt},
+        {"large", PrefKind::Float},      {"infinite", PrefKind::Float},    {"whole", PrefKind::Float},
+        {"huge", PrefKind::Other},       {"low", PrefKind::Other},         {"wide", PrefKind::Other},
+        {"intText", PrefKind::Other},    {"intReal", PrefKind::Other},     {"stringNumber", PrefKind::Other},
+        {"stringBlob", PrefKind::Other}, {"unknownKind", PrefKind::Other}, {"nullInt", PrefKind::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.KindOf(c.key), c.kind);
+        // Each getter reads exactly the values of its own kind; everything else gives its default.
+        const bool isInt = c.kind == PrefKind::Int, isFloat = c.kind == PrefKind::Float,
+                   isString = c.kind == PrefKind::String;
+        EXPECT_EQ(store.GetInt(c.key, 77) != 77, isInt);
+        EXPECT_EQ(store.GetFloat(c.key, 77.0f) != 77.0f, isFloat);
+        EXPECT_EQ(store.GetString(c.key, "77") != "77", isString);
+    }
     EXPECT_EQ(store.GetFloat("large", 1.5f), 1e38f);
     EXPECT_EQ(store.GetFloat("infinite", 1.5f), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(store.GetInt("wide", 7), 7);
+    EXPECT_EQ(store.GetFloat("whole", 1.5f), 3.0f);
 }
 
 TEST(PrefsStore, GettersReturnTheDefaultForAnAbsentKeyOrAnotherKind) {
@@ -765,6 +795,8 @@ TEST_F(PrefsFacade, EveryOperationReachesTheStore) {
     Prefs::DeleteKey("gone");
     Prefs::Save();
     EXPECT_TRUE(Prefs::HasKey("int"));
+    EXPECT_EQ(Prefs::KindOf("float"), PrefKind::Float);
+    EXPECT_EQ(Prefs::KindOf("gone"), std::nullopt);
     EXPECT_FALSE(Prefs::HasKey("gone"));
     EXPECT_EQ(Prefs::GetInt("int", -1), 4);
     EXPECT_EQ(Prefs::GetInt("absent", -1), -1);
