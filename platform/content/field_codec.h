@@ -39,6 +39,10 @@ template <typename T>
 struct HasCustomCodec<std::unique_ptr<T>> : std::true_type {};
 template <typename T, typename L>
 struct HasCustomCodec<std::map<std::string, T, L>> : std::true_type {};
+template <typename K, typename T, typename L>
+requires std::is_enum_v<K>
+struct HasCustomCodec<std::map<K, T, L>> : std::true_type {
+};
 template <glm::length_t N>
 struct HasCustomCodec<glm::vec<N, float, glm::defaultp>> : std::true_type {};
 template <>
@@ -383,6 +387,45 @@ struct FieldCodec<std::map<std::string, T, L>> {
         d.clear();
         for (const auto& [k, v] : s)
             FieldCodec<T>::Copy(v, d[k], c);
+    }
+};
+
+// Dictionaries by enumerator: a JSON object whose keys are enumerator names (or their numbers); entries
+// are kept in the enumeration's value order.
+template <typename E, typename T, typename L>
+struct FieldCodec<std::map<E, T, L>, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const Json& j, std::map<E, T, L>& out, LoadContext& c) {
+        if (!j.is_object()) c.Fail("expected an object, found " + detail::JsonKind(j));
+        out.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            LoadContext::Scope s(c, it.key());
+            E key{};
+            FieldCodec<E>::Read(KeyValue(it.key()), key, c);
+            if (out.count(key)) c.Fail(fmt::format("'{}' is given twice", EnumName(key)));
+            FieldCodec<T>::Read(it.value(), out[key], c);  // map nodes keep their addresses
+        }
+    }
+    static Json Write(const std::map<E, T, L>& m) {
+        Json o = Json::object();
+        for (const auto& [k, v] : m)
+            o[EnumName(k)] = FieldCodec<T>::Write(v);
+        return o;
+    }
+    static void Copy(const std::map<E, T, L>& s, std::map<E, T, L>& d, CloneContext& c) {
+        d.clear();
+        for (const auto& [k, v] : s)
+            FieldCodec<T>::Copy(v, d[k], c);
+    }
+
+private:
+    // A key that is a whole decimal number stands for that value; any other is an enumerator's name.
+    static Json KeyValue(const std::string& key) {
+        if (key.empty() || key.size() > 18) return key;
+        size_t digits = key[0] == '-' ? 1 : 0;
+        if (digits == key.size()) return key;
+        for (size_t i = digits; i < key.size(); ++i)
+            if (key[i] < '0' || key[i] > '9') return key;
+        return std::stoll(key);
     }
 };
 
