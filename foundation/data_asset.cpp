@@ -1,13 +1,40 @@
 #include "foundation/data_asset.h"
 
+#include <exception>
+
+#include "platform/content/content_error.h"
 #include "platform/content/registration.h"
 
 namespace tumble {
 
 TUMBLE_REGISTER(ADataAsset) {
-    t.Base<Asset>();
+    t.Base<Asset>().Field("table", &ADataAsset::table);
 }
 
 void ADataAsset::PlaySound(std::string /*_soundName*/) {}
+
+std::vector<std::map<std::string, Json>> ADataAsset::RowsOf(const CsvTable& source) {
+    std::vector<std::map<std::string, Json>> rows;
+    rows.reserve(source.rows.size());
+    for (const std::vector<std::string>& cells : source.rows) {
+        std::map<std::string, Json>& row = rows.emplace_back();
+        for (size_t i = 0; i < cells.size(); ++i)
+            row.emplace(source.header[i], cells[i]);
+    }
+    return rows;
+}
+
+void ADataAsset::OnLoaded() {
+    Asset::OnLoaded();
+    if (table.header.empty()) return;
+    table.RequireColumns(RequiredColumns());
+    try {
+        AddData(RowsOf(table), false);
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ContentError(table.file, "", fmt::format("cannot be imported ({})", e.what()));
+    }
+}
 
 }  // namespace tumble
