@@ -1,11 +1,9 @@
 #include "flow/fail_wnd.h"
 
-#include "platform/content/registration.h"
-
 namespace tumble {
 
 TUMBLE_REGISTER(FailWnd) {
-    t.Base<UIWindowEntity>();
+    FailWnd::Register(t);
 }
 
 }  // namespace tumble

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/ui_window_entity.h"
+#include "flow/level_choice_wnd.h"
 
 namespace tumble {
 
-// The bare window protocol until its buttons and hooks arrive.
-class WinWnd : public UIWindowEntity {};
+// The won-level screen, opened by the game state. Its continue button only closes it: the player stays in
+// the finished level.
+class WinWnd : public LevelChoiceWnd<WinWnd> {};
 
 }  // namespace tumble

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "flow/fail_wnd.h"
+#include "flow/game_state.h"
+#include "flow/in_game_wnd.h"
+#include "flow/menu_wnd.h"
+#include "flow/pause_wnd.h"
+#include "flow/scenario_mgr.h"
+#include "flow/snake_die_wnd.h"
+#include "flow/win_wnd.h"
+#include "foundation/event_mgr.h"
+#include "platform/animation/animator.h"
+#include "platform/content/resources.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/time.h"
+#include "platform/log/log.h"
+#include "platform/publishing/ad_mgr.h"
+#include "platform/scene/scene_manager.h"
+#include "support/engine_fixture.h"
+#include "ui/in_game_group.h"
+#include "ui/menu_group.h"
+#include "ui/ui_mgr.h"
+
+namespace tumble {
+namespace {
+
+// Where the scenes below place their buttons: one row across the screen's middle, 100 x 100 each.
+constexpr float kRowY = 360;
+constexpr float kCol1 = 640 - 450, kCol2 = 640 - 150, kCol3 = 640 + 150, kCol4 = 640 + 450;
+constexpr float kPauseX = 1200;
+
+std::string ButtonJson(const std::string& id, float x) {
+    return R"({"name": ")" + id + R"(", "id": ")" + id +
+           R"(", "components": [{"type": "UIRect", "sizeDelta": [100, 100], "anchoredPosition": [)" +
+           std::to_string(x - 640) + R"(, 0]}, {"type": "Image"}, {"type": "Button"}]})";
+}
+
+// A full-screen window of class `type` whose fields name the buttons given (field, id, x).
+struct ButtonSpec {
+    std::string field, id;
+    float x;
+};
+std::string WindowJson(const std::string& type, const std::vector<ButtonSpec>& buttons) {
+    std::string fields, children;
+    for (const ButtonSpec& b : buttons) {
+        fields += R"(, ")" + b.field + R"(": "#)" + b.id + R"(")";
+        children += (children.empty() ? "" : ", ") + ButtonJson(b.id, b.x);
+    }
+    return R"({"name": ")" + type + R"(", "id": ")" + type + R"(", "active": false, "components": [)" +
+           R"({"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, )" +
+           R"({"type": ")" + type + R"(")" + fields + "}], \"children\": [" + children + "]}";
+}
+
+std::string GroupJson(const std::string& type, const std::string& open, const std::string& close,
+                      const std::string& windows) {
+    return R"({"name": ")" + type +
+           R"(", "components": [{"type": "Canvas"}, {"type": "UIRect"}, {"type": ")" + type +
+           R"(", "OpenWindowArr": [)" + open + R"(], "CloseWindowArr": [)" + close + "]}], \"children\": [" +
+           windows + "]}";
+}
+
+std::string MenuSceneJson() {
+    return R"({"nodes": [)" + GroupJson("MenuGroup", R"("#MenuWnd")", "", WindowJson("MenuWnd", {})) + "]}";
+}
+
+// A level: its game state and the in-game group with every in-game window, as the shipped levels hold them.
+std::string LevelSceneJson() {
+    const std::string inGame =
+        R"({"name": "InGameWnd", "id": "InGameWnd", "active": false, "components": [)"
+        R"({"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},)"
+        R"( {"type": "InGameWnd"}], "children": [{"name": "PauseBtn", "components": [)"
+        R"({"type": "UIRect", "sizeDelta": [100, 100], "anchoredPosition": [560, 0]},)"
+        R"( {"type": "Image"}, {"type": "Button"}, {"type": "PauseBtn"}]}]})";
+    const std::string windows = inGame + ", " +
+                                WindowJson("PauseWnd", {{"returnToMainMenuButton", "PauseReturn", kCol1},
+                                                        {"restartGameButton", "PauseRestart", kCol2},
+                                                        {"continueGameButton", "PauseContinue", kCol3}}) +
+                                ", " +
+                                WindowJson("WinWnd", {{"returnToMainMenuButton", "WinReturn", kCol1},
+                                                      {"restartGameButton", "WinRestart", kCol2},
+                                                      {"continueGameButton", "WinContinue", kCol3}}) +
+                                ", " +
+                                WindowJson("FailWnd", {{"btn_Return", "FailReturn", kCol1},
+                                                       {"btn_Retry", "FailRetry", kCol2},
+                                                       {"btn_Revive", "FailRevive", kCol3},
+                                                       {"btn_Restart", "FailRestart", kCol4}}) +
+                                ", " +
+                                WindowJson("SnakeDieWnd", {{"btn_Return", "SnakeReturn", kCol1},
+                                                           {"btn_Retry", "SnakeRetry", kCol2},
+                                                           {"btn_Revive", "SnakeRevive", kCol3},
+                                                           {"btn_Restart", "SnakeRestart", kCol4}});
+    return R"({"nodes": [{"name": "GameState", "components": [{"type": "GameState"}]}, )" +
+           GroupJson("InGameGroup", R"("#InGameWnd")",
+                     R"("#PauseWnd", "#WinWnd", "#FailWnd", "#SnakeDieWnd")", windows) +
+           "]}";
+}
+
+std::string ScenePath(ScenarioEnum scenario) {
+    return "Scenes/Test" + EnumName(scenario);
+}
+
+// How a case reaches an in-level window, and where a button of it leads.
+enum class Opener { Pause, Win, Fail, SnakeDie };
+enum class Leads { Stay, Menu, Restart };
+
+// The build list with the test menu and levels; the loading window is the shipped one.
+class ScreenFlow : public testing::EngineFixture {
+protected:
+    ScreenFlow() : EngineFixture(testing::ContentSettings()) {
+        engine.Project().scenes.clear();
+        for (ScenarioEnum scenario : EnumTraits<ScenarioEnum>::Values()) {
+            const std::string json = scenario == ScenarioEnum::Menu      ? MenuSceneJson()
+                                     : scenario == ScenarioEnum::Default ? std::string(R"({"nodes": []})")
+                                                                         : LevelSceneJson();
+            engine.Project().scenes.push_back(ScenePath(scenario));
+            engine.Resources().RegisterSource(ScenePath(scenario), Json::parse(json));
+        }
+        EventMgr::AddHandler(EventId::TransportStart, Delegate<void()>([this] {
+                                 ++transports;
+                                 timeScaleAtTransport = Time::timeScale();
+                             }));
+        EventMgr::AddHandler(EventId::GameStart, Delegate<void()>([this] { ++gameStarts; }));
+        EventMgr::AddHandler(EventId::PlayerRevive, Delegate<void()>([this] { ++revives; }));
+        AdMgr::Install().rewardSeconds = 0.5f;
+    }
+
+    void StartIn(ScenarioEnum scenario) {
+        engine.LoadScene(static_cast<int32_t>(scenario));
+        Frame();
+    }
+    void UntilGameStart(int32_t n) {
+        FramesUntil([&] { return gameStarts >= n; }, 400);
+    }
+    void Click(float x) { Tap({x, kRowY}); }
+
+    std::string ActiveScene() { return std::string(engine.ActiveScene().Name()); }
+    GameState* State() {
+        for (SceneNode* root : engine.ActiveScene().Roots())
+            if (root->Name() == "GameState") return root->GetComponent<GameState>();
+        return nullptr;
+    }
+    template <typename W>
+    static bool Shown() {
+        W* window = UIMgr::GetWindow<W>();
+        return window && window->Visible();
+    }
+
+    // Opens the window as the game does and returns whether it shows.
+    bool Open(Opener opener) {
+        GameState* state = State();
+        switch (opener) {
+            case Opener::Pause:
+                Click(kPauseX);
+                return Shown<PauseWnd>();
+            case Opener::Win:
+                state->FinishWin();
+                return Shown<WinWnd>();
+            case Opener::Fail:
+                EventMgr::CallEvent(EventId::PlayerDeath);
+                Frames(51);  // the game state opens the fail window a second later
+                return Shown<FailWnd>();
+            case Opener::SnakeDie:
+                state->SnakeDie();
+                return Shown<SnakeDieWnd>();
+        }
+        return false;
+    }
+    static bool AnyResultShown() {
+        return Shown<PauseWnd>() || Shown<WinWnd>() || Shown<FailWnd>() || Shown<SnakeDieWnd>();
+    }
+
+    int32_t transports = 0, gameStarts = 0, revives = 0;
+    float timeScaleAtTransport = -1;
+};
+
+// One button of an in-level window: how the window is reached, where its button is and what it leads to.
+struct ButtonCase {
+    const char* name;
+    Opener opener;
+    float x;
+    Leads leads;
+    bool opensInGameGroupFirst;
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LevelWindowButton : public ScreenFlow, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(LevelWindowButton, ClosesItsWindowAndLeadsWhereItSays) {
+    const ButtonCase& c = GetParam();
+    StartIn(ScenarioEnum::Level1);
+    Frame();
+    const Ref<GameState> firstRun(State());
+    ASSERT_TRUE(firstRun);
+    ASSERT_TRUE(Open(c.opener));
+    const GameStateType stateBefore = firstRun->State();
+    // The in-game group re-opening shows its InGameWnd at once; hide it to see whether that happens.
+    UIMgr::CloseWnd<InGameWnd>();
+    Frame();
+
+    Click(c.x);
+    EXPECT_FALSE(AnyResultShown());
+    EXPECT_EQ(Shown<InGameWnd>(), c.opensInGameGroupFirst);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(ScenarioMgr::Instance()->IsSwitching(), c.leads != Leads::Stay);
+
+    if (c.leads == Leads::Stay) {
+        Frames(300);
+        EXPECT_EQ(transports, 0);
+        EXPECT_TRUE(firstRun) << "the player stays in the level";
+        EXPECT_EQ(firstRun->State(), stateBefore);
+    } else {
+        UntilGameStart(1);
+        EXPECT_EQ(transports, 1);
+        EXPECT_EQ(timeScaleAtTransport, 1.0f);
+        EXPECT_FALSE(firstRun) << "the level scene was unloaded";
+        if (c.leads == Leads::Menu) {
+            EXPECT_EQ(ActiveScene(), "TestMenu");
+            EXPECT_TRUE(Shown<MenuWnd>());
+            EXPECT_FALSE(UIMgr::GetGroup<InGameGroup>()->Visible());
+        } else {
+            EXPECT_EQ(ActiveScene(), "TestLevel1");
+            ASSERT_NE(State(), nullptr);
+            EXPECT_EQ(State()->State(), GameStateType::Wait);
+            EXPECT_TRUE(GameState::isGameActive);
+            EXPECT_TRUE(Shown<InGameWnd>());
+        }
+    }
+    EXPECT_EQ(revives, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LevelWindowButton,
+    ::testing::Values(ButtonCase{"PauseReturn", Opener::Pause, kCol1, Leads::Menu, false},
+                      ButtonCase{"PauseRestart", Opener::Pause, kCol2, Leads::Restart, true},
+                      ButtonCase{"PauseContinue", Opener::Pause, kCol3, Leads::Stay, false},
+                      ButtonCase{"WinReturn", Opener::Win, kCol1, Leads::Menu, false},
+                      ButtonCase{"WinRestart", Opener::Win, kCol2, Leads::Restart, true},
+                      ButtonCase{"WinContinue", Opener::Win, kCol3, Leads::Stay, false},
+                      ButtonCase{"FailReturn", Opener::Fail, kCol1, Leads::Menu, false},
+                      ButtonCase{"FailRetry", Opener::Fail, kCol2, Leads::Restart, true},
+                      ButtonCase{"FailRestart", Opener::Fail, kCol4, Leads::Restart, true},
+                      ButtonCase{"SnakeReturn", Opener::SnakeDie, kCol1, Leads::Menu, false},
+                      ButtonCase{"SnakeRetry", Opener::SnakeDie, kCol2, Leads::Restart, false},
+                      ButtonCase{"SnakeRestart", Opener::SnakeDie, kCol4, Leads::Restart, true}),
+    [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenFlow, PauseStopsGameTimeAndItsCloseRestoresFullSpeedAfterSlowMotion) {
+    StartIn(ScenarioEnum::Level1);
+    Frame();
+    Time::SetTimeScale(0.3f);  // slow motion
+    Click(kPauseX);
+    ASSERT_TRUE(Shown<PauseWnd>());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    // Opened from hidden, its show runs twice.
+    EXPECT_EQ(AdMgr::Instance()->nativesShown(),
+              (std::vector<NativeAdKind>{NativeAdKind::Pause, NativeAdKind::Pause}));
+    EXPECT_EQ(AdMgr::Instance()->CurrentSdk().bannersShown(), 2);
+    const float countdown = GameState::remainingTime;
+    Frames(20);
+    EXPECT_EQ(GameState::remainingTime, countdown) << "game time stands still while paused";
+    Click(kCol3);
+    EXPECT_FALSE(Shown<PauseWnd>());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Frames(5);
+    EXPECT_LT(GameState::remainingTime, countdown);
+}
+
+// A completed rewarded advertisement closes the window and raises PlayerRevive; the game state goes back to
+// play. A failed one leaves the window open and the state as it was.
+TEST_F(ScreenFlow, OnlyACompletedAdvertisementRevives) {
+    struct Case {
+        Opener opener;
+        bool completes;
+        int32_t revivesRaised;  // the snake ending's state raises PlayerRevive once more as it revives
+    };
+    for (const Case& c : {Case{Opener::Fail, true, 1}, Case{Opener::Fail, false, 0},
+                          Case{Opener::SnakeDie, true, 2}, Case{Opener::SnakeDie, false, 0}}) {
+        SCOPED_TRACE(std::string(c.opener == Opener::Fail ? "fail" : "snake") +
+                     (c.completes ? " complete" : " failed"));
+        revives = 0;
+        StartIn(ScenarioEnum::Level1);
+        Frame();
+        ASSERT_TRUE(Open(c.opener));
+        GameState* state = State();
+        const GameStateType before = state->State();
+        AdMgr::Instance()->ForceNextReward(c.completes);
+        Click(kCol3);
+        EXPECT_TRUE(AdMgr::Instance()->IsShowingReward());
+        EXPECT_TRUE(AnyResultShown()) << "the window waits for the advertisement";
+        FramesUntil([] { return !AdMgr::Instance()->IsShowingReward(); });
+        Frame();
+        EXPECT_EQ(revives, c.revivesRaised);
+        if (c.completes) {
+            EXPECT_FALSE(AnyResultShown());
+            EXPECT_EQ(state->State(), GameStateType::Wait);
+            EXPECT_TRUE(GameState::isGameActive);
+        } else {
+            EXPECT_TRUE(AnyResultShown());
+            EXPECT_EQ(state->State(), before);
+            EXPECT_FALSE(GameState::isGameActive);
+        }
+        EXPECT_EQ(transports, 0);
+        UIMgr::CloseAllWindows();
+    }
+}
+
+}  // namespace
+}  // namespace tumble
