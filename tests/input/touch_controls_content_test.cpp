@@ -86,6 +86,9 @@ TEST_F(TouchControlsContent, TheSlowButtonStartsLockedBehindItsMaskAndInteractIs
     Tap({860, 80});
     EXPECT_EQ(ads.rewardsRequested(), 1);
     EXPECT_FALSE(SlowBtn::IsPressed);
+    // The advertisement's window covers the screen while it plays.
+    FramesUntil([&] { return !ads.IsShowingReward(); });
+    EXPECT_FALSE(mask->ActiveSelf());
 
     auto* interact = controls->Find("InteractBtn")->GetComponent<InteractBtn>();
     ASSERT_NE(interact->interactButton.get(), nullptr);

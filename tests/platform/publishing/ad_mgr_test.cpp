@@ -7,8 +7,13 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/publishing/ad_mgr.h"
+#include "platform/publishing/ad_wnd.h"
+#include "platform/publishing/analytics.h"
 #include "platform/scene/scene_node.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "support/engine_fixture.h"
+#include "window_fixture.h"
 
 namespace tumble {
 namespace {
@@ -45,35 +50,73 @@ TEST_F(AdMgrTest, ARewardCompletesAfterItsPlayingTimeEvenWhileTheGameIsPaused) {
 }
 
 TEST_F(AdMgrTest, ForcedOutcomesApplyInOrderThenTheDefault) {
-    ads.ForceNextReward(false);
-    ads.ForceNextReward(true);
-    ads.ForceNextReward(false);
-    // Three forced outcomes, then the default (success).
+    std::vector<std::string> heard;  // the observer points, with the reward's own runs between them
+    AdMgr::OnAdShown.Add([&](AdKind kind, std::string_view) { heard.push_back("shown " + EnumName(kind)); });
+    AdMgr::OnRewardEnded.Add([&](AdOutcome outcome) { heard.push_back(EnumName(outcome)); });
+    ads.ShowReward([&] {
+        heard.push_back("reward");
+        ++granted;
+    });
+    Frames(4);
+    EXPECT_EQ(heard, (Lines{"shown Reward", "Complete", "reward"}));
+    granted = 0;
+    ads.ForceNextOutcome(AdOutcome::ClosedEarly);
+    ads.ForceNextOutcome(AdOutcome::Complete);
+    ads.ForceNextOutcome(AdOutcome::NoFill);
+    // Three forced outcomes, then the default (complete).
     const int32_t grantedAfter[] = {0, 1, 1, 2};
     for (int32_t expected : grantedAfter) {
         Request();
         Frames(4);
         EXPECT_EQ(granted, expected);
+        EXPECT_FALSE(ads.IsShowingReward());
     }
+    EXPECT_EQ(ads.outcomes(),
+              (std::vector<AdOutcome>{AdOutcome::Complete, AdOutcome::ClosedEarly, AdOutcome::Complete,
+                                      AdOutcome::NoFill, AdOutcome::Complete}));
     EXPECT_EQ(ads.rewardsFailed(), 2);
-    EXPECT_EQ(ads.rewardsCompleted(), 2);
-    EXPECT_EQ(log.Count("Rewarded advertisement not completed: no reward"), 2u);
+    EXPECT_EQ(ads.rewardsCompleted(), 3);
+    EXPECT_EQ(heard, (Lines{"shown Reward", "Complete", "reward", "shown Reward", "ClosedEarly",
+                            "shown Reward", "Complete", "NoFill", "shown Reward", "Complete"}));
+    EXPECT_EQ(log.Lines(LogLevel::Info),
+              (Lines{"Rewarded advertisement completed", "Rewarded advertisement not completed: no reward",
+                     "Rewarded advertisement completed", "No rewarded advertisement to show: no reward",
+                     "Rewarded advertisement completed"}));
 
-    ads.rewardSucceedsByDefault = false;
+    ads.defaultOutcome = AdOutcome::NoFill;
     Request();
+    EXPECT_FALSE(ads.IsShowingReward());  // nothing to show: over at once
     Frames(4);
     EXPECT_EQ(granted, 2);
 }
 
+TEST_F(AdMgrTest, AnAdvertisementClosedEarlyEndsAtItsClosingTime) {
+    ads.ForceNextOutcome(AdOutcome::ClosedEarly);
+    Request();
+    Frames(1);
+    EXPECT_TRUE(ads.IsShowingReward());
+    Frames(1);  // 0.5 s: closed
+    EXPECT_FALSE(ads.IsShowingReward());
+    EXPECT_EQ(ads.rewardsFailed(), 1);
+    Request();  // the next one may play at once
+    EXPECT_TRUE(ads.IsShowingReward());
+    Frames(4);
+    EXPECT_EQ(granted, 1);
+}
+
 TEST_F(AdMgrTest, ASecondRequestWhilePlayingIsRefusedAndNeverGrants) {
     int32_t second = 0;
+    std::vector<AdOutcome> ended;
+    AdMgr::OnRewardEnded.Add([&](AdOutcome outcome) { ended.push_back(outcome); });
     Request();
     ads.ShowReward([&] { ++second; });
-    EXPECT_EQ(log.Lines(LogLevel::Warning), (Lines{"A rewarded advertisement is already playing"}));
+    EXPECT_EQ(ended, std::vector<AdOutcome>{AdOutcome::NoFill});  // the refused one, at once
+    EXPECT_EQ(log.Count("A rewarded advertisement is already playing"), 1u);
     Frames(8);
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(ads.rewardsRequested(), 2);
+    EXPECT_EQ(ended, (std::vector<AdOutcome>{AdOutcome::NoFill, AdOutcome::Complete}));
 }
 
 TEST_F(AdMgrTest, AManagerLeavingTheActiveHierarchyFailsThePlayingReward) {
@@ -87,8 +130,7 @@ TEST_F(AdMgrTest, AManagerLeavingTheActiveHierarchyFailsThePlayingReward) {
     EXPECT_EQ(granted, 0);
     ads.Node().SetActive(false);
     Request();
-    EXPECT_EQ(log.Lines(LogLevel::Warning),
-              (Lines{"The advertising layer is inactive: the rewarded advertisement failed"}));
+    EXPECT_EQ(log.Count("The advertising layer is inactive: the rewarded advertisement failed"), 1u);
     EXPECT_EQ(ads.rewardsFailed(), 2);
 }
 
@@ -128,7 +170,7 @@ TEST_F(AdMgrTest, OneInstanceAtATimeAndItSurvivesSceneLoads) {
 }
 
 TEST_F(AdMgrTest, NativeAdsBannersAndTreasureAreAnsweredWithoutAResult) {
-    EXPECT_FALSE(ads.CanShowTreasure());
+    EXPECT_FALSE(ads.CanShowTreasure());  // no settings: the chest is not offered
     ads.treasureAvailable = true;
     EXPECT_TRUE(ads.CanShowTreasure());
     ads.ShowNative(NativeAdKind::Pause, false);
@@ -140,33 +182,40 @@ TEST_F(AdMgrTest, NativeAdsBannersAndTreasureAreAnsweredWithoutAResult) {
     EXPECT_STREQ(AdMgr::PlayerPowerKey, "power");
 }
 
-}  // namespace
-}  // namespace tumble
+// The shipped advertisement window, on the demo content's 1280x720 screen.
+struct AdWindow : testing::PublishingWindowFixture<AdWnd> {
+    AdWindow() : PublishingWindowFixture(0.1f) {}
 
-namespace tumble {
-namespace {
-
-TEST(AdMgrContent, ContentSetsThePlayingTimeAndThePlatform) {
-    Engine engine;
-    engine.Resources().RegisterSource("Templates/Ads", Json{{"node",
-                                                             {{"name", "Ads"},
-                                                              {"components",
-                                                               {{{"type", "AdMgr"},
-                                                                 {"rewardSeconds", 0.5},
-                                                                 {"platform", "VivoApk"},
-                                                                 {"treasureAvailable", true}}}}}}});
-    SceneNode* tmpl = Resources::Load<SceneNode>("Templates/Ads");
-    ASSERT_NE(tmpl, nullptr);
-    EXPECT_EQ(AdMgr::Instance(), nullptr);  // a template is never live
-    Instantiate(*tmpl);
-    AdMgr* ads = AdMgr::Instance();
-    ASSERT_NE(ads, nullptr);
-    EXPECT_EQ(ads->platform, AdPlatform::VivoApk);
-    EXPECT_TRUE(ads->CanShowTreasure());
+    AdMgr& ads = AdMgr::Install();
     int32_t granted = 0;
-    ads->ShowReward([&] { ++granted; });
-    engine.RunFrames(2, 0.25f);
+};
+
+TEST_F(AdWindow, CoversTheScreenWhileItPlaysCountsDownAndItsCloseButtonEndsItWithoutAReward) {
+    std::vector<std::string> heard;
+    AdMgr::OnAdClicked.Add([&](AdKind kind) { heard.push_back("clicked " + EnumName(kind)); });
+    AdMgr::OnRewardEnded.Add([&](AdOutcome outcome) { heard.push_back(EnumName(outcome)); });
+    ads.ShowReward([&] { ++granted; });
+    Frame();
+    AdWnd* wnd = Shown();
+    ASSERT_NE(wnd, nullptr) << (log.Lines().empty() ? "" : log.Lines().front());
+    EXPECT_EQ(wnd->Node().GetScene(), &engine.SurvivorScene());
+    EXPECT_EQ(wnd->countdownText->text, "1");
+    Tap({100, 100});  // the body: a click on the advertisement
+    EXPECT_EQ(heard, Lines{"clicked Reward"});
+    EXPECT_EQ(Analytics::Read().adsClicked, 1);
+    Click(wnd->closeBtn.get());
+    Frame();
+    EXPECT_FALSE(ads.IsShowingReward());
+    EXPECT_EQ(heard, (Lines{"clicked Reward", "ClosedEarly"}));
+    EXPECT_EQ(FindObjectsOfType<AdWnd>(true).size(), 0u);
+    Frames(20);
+    EXPECT_EQ(granted, 0);
+
+    ads.ShowReward([&] { ++granted; });
+    Ref<AdWnd> stale(Shown());
+    FramesUntil([&] { return !ads.IsShowingReward(); });
     EXPECT_EQ(granted, 1);
+    EXPECT_FALSE(stale);
 }
 
 }  // namespace
