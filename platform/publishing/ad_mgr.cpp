@@ -1,5 +1,7 @@
 #include "platform/publishing/ad_mgr.h"
 
+#include <deque>
+
 #include <fmt/format.h>
 
 #include "platform/content/registration.h"
@@ -26,8 +28,14 @@ Ref<AdMgr>& TheInstance() {
     return instance;
 }
 
+std::deque<AdOutcome>& Forced() {
+    static std::deque<AdOutcome> forced;
+    return forced;
+}
+
 TUMBLE_STATIC_RESET {
     TheInstance() = Ref<AdMgr>();
+    Forced().clear();
     AdMgr::OnAdShown.Clear();
     AdMgr::OnAdWithheld.Clear();
     AdMgr::OnAdClicked.Clear();
@@ -62,6 +70,10 @@ Event<AdKind, std::string_view> AdMgr::OnAdShown;
 Event<AdKind, std::string_view> AdMgr::OnAdWithheld;
 Event<AdKind> AdMgr::OnAdClicked;
 Event<AdOutcome> AdMgr::OnRewardEnded;
+
+void AdMgr::ForceNextOutcome(AdOutcome outcome) {
+    Forced().push_back(outcome);
+}
 
 void AdMgr::NoteShown(AdKind kind, std::string_view detail) {
     Analytics::AdShown(ReportName(kind));
@@ -165,9 +177,9 @@ void AdMgr::ShowReward(Delegate<void()> success) {
         return;
     }
     AdOutcome outcome = defaultOutcome;
-    if (!forced_.empty()) {
-        outcome = forced_.front();
-        forced_.pop_front();
+    if (std::deque<AdOutcome>& forced = Forced(); !forced.empty()) {
+        outcome = forced.front();
+        forced.pop_front();
     }
     outcomes_.push_back(outcome);
     if (outcome == AdOutcome::NoFill) {

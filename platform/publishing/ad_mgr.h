@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,9 +99,10 @@ public:
     // "A rewarded advertisement is already playing") and never calls its action.
     void ShowReward(Delegate<void()> success);
     bool IsShowingReward() const { return showing_; }
-    // Decides the outcome of the next rewarded advertisements, in order, instead of the default.
-    void ForceNextOutcome(AdOutcome outcome) { forced_.push_back(outcome); }
-    void ForceNextReward(bool succeeds) {
+    // Decides the outcome of the next rewarded advertisements, in order, instead of the default. The queue is
+    // class-level, so a program may fill it before the start-up scene makes the manager.
+    static void ForceNextOutcome(AdOutcome outcome);
+    static void ForceNextReward(bool succeeds) {
         ForceNextOutcome(succeeds ? AdOutcome::Complete : AdOutcome::ClosedEarly);
     }
     // The advertisement window's buttons; a window other than the playing one's is ignored.
@@ -136,7 +136,6 @@ private:
 
     AdSdk sdk_;
     std::unique_ptr<AdSettings> defaults_;  // when no settings asset exists
-    std::deque<AdOutcome> forced_;
     bool showing_ = false;
     bool closedByPlayer_ = false;
     Ref<AdWnd> window_;

@@ -182,6 +182,19 @@ TEST_F(AdMgrTest, NativeAdsBannersAndTreasureAreAnsweredWithoutAResult) {
     EXPECT_STREQ(AdMgr::PlayerPowerKey, "power");
 }
 
+TEST(AdMgrOutcomes, OutcomesForcedBeforeTheManagerExistsApplyToIt) {
+    Engine engine;
+    AdMgr::ForceNextOutcome(AdOutcome::NoFill);
+    AdMgr& ads = AdMgr::Install();
+    int32_t granted = 0;
+    ads.ShowReward([&] { ++granted; });
+    EXPECT_FALSE(ads.IsShowingReward());
+    ads.ShowReward([&] { ++granted; });
+    engine.RunFrames(8, kDt);
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(ads.outcomes(), (std::vector<AdOutcome>{AdOutcome::NoFill, AdOutcome::Complete}));
+}
+
 // The shipped advertisement window, on the demo content's 1280x720 screen.
 struct AdWindow : testing::PublishingWindowFixture<AdWnd> {
     AdWindow() : PublishingWindowFixture(0.1f) {}
