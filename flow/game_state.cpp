@@ -8,6 +8,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/static_state.h"
 #include "platform/engine/time.h"
+#include "platform/publishing/analytics.h"
 #include "ui/ui_mgr.h"
 
 namespace tumble {
@@ -55,6 +56,7 @@ void GameState::FinishWin() {
     if (gameState == GameStateType::Win || gameState == GameStateType::Fail) return;
     gameState = GameStateType::Win;
     isGameActive = false;
+    Analytics::LevelCompleted(Node().GetScene()->BuildIndex());
     UIMgr::OpenWnd<WinWnd>();
 }
 

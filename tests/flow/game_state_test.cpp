@@ -10,6 +10,8 @@
 #include "foundation/event_mgr.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
+#include "platform/prefs/prefs.h"
+#include "platform/publishing/analytics.h"
 #include "support/engine_fixture.h"
 #include "ui/in_game_group.h"
 #include "ui/ui_mgr.h"
@@ -151,6 +153,19 @@ TEST_F(GameStateTest, TheCountdownRunsOnScaledTimeWhileInPlayOnly) {
     state->FinishWin();
     Frames(10);
     EXPECT_NEAR(GameState::remainingTime, atFail - 0.1f, 1e-4);
+}
+
+TEST_F(GameStateTest, OnlyAWinCountsACompletedLevelAndOnce) {
+    GameState* failed = MakeLevel();
+    Step("death", *failed);
+    Step("win", *failed);
+    EXPECT_EQ(Analytics::Read().levelsCompleted, 0);
+    DestroyImmediate(&failed->Node());
+    GameState* won = MakeLevel();
+    Step("win", *won);
+    Step("win", *won);
+    EXPECT_EQ(Analytics::Read().levelsCompleted, 1);
+    EXPECT_EQ(Prefs::GetInt(Analytics::LevelsCompletedKey), 1);  // stored at once
 }
 
 TEST_F(GameStateTest, ALevelStartedAfterAWinIsInPlayAgainAndKeepsTheClassLevelClock) {
