@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -52,16 +53,22 @@ struct PlainSum {
     }
 };
 
-// Seconds per plain-sum frame, measured apart so the mix can be given as a ratio to it.
+// Seconds per plain-sum frame, measured apart (the best of five runs) so the mix can be given as a ratio to
+// it.
 double PlainSumSeconds() {
     PlainSum sum;
-    constexpr int kReps = 4000;
-    for (int i = 0; i < 200; ++i)
+    constexpr int kReps = 5000;
+    for (int i = 0; i < 500; ++i)
         sum.Frame();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kReps; ++i)
-        sum.Frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kReps;
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kReps; ++i)
+            sum.Frame();
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kReps);
+    }
+    return best;
 }
 
 void BM_AudioPlainSum16(benchmark::State& state) {
@@ -90,16 +97,17 @@ void BM_AudioMix16(benchmark::State& state) {
         source->Play();
     }
     module.Mix(kFrameSamples, false);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         module.Mix(kFrameSamples, false);
         benchmark::DoNotOptimize(module.LastBlock().data());
     }
+    const double mix = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                       static_cast<double>(state.iterations());
     if (module.PlayingCount() != kSources) state.SkipWithError("a source stopped");
     state.SetItemsProcessed(state.iterations() * kSources);
-    const double plain = PlainSumSeconds();
-    // time / (iterations * plain): a frame's mix as a multiple of the plain sum's frame.
-    state.counters["x_plain_sum"] = benchmark::Counter(
-        plain, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // A frame's mix as a multiple of the plain sum's frame.
+    state.counters["x_plain_sum"] = mix / PlainSumSeconds();
 }
 BENCHMARK(BM_AudioMix16);
 

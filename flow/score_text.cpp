@@ -2,6 +2,7 @@
 
 #include "foundation/event_mgr.h"
 #include "platform/content/registration.h"
+#include "platform/scene/scene_node.h"
 #include "platform/ui/text.h"
 
 namespace tumble {
