@@ -4,6 +4,12 @@
 #include "fuzz/fuzz_target.h"
 #include "platform/audio/audio_clip.h"
 
+// Debian's libsndfile 1.2.0 does not free the Vorbis codec setup (allocated inside libvorbis) when a damaged
+// OGG file fails to open: about 6 KB once per bad file, outside our code, so the leak checker leaves it out.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbis.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tumble;
     try {

@@ -155,9 +155,16 @@ void AudioClip::Fill(const std::string& file, int32_t channels, int32_t frequenc
         throw ContentError(file, "", "holds a sample frame that is cut short");
     CheckShape(file, channels, frequency,
                channels >= 1 ? static_cast<int64_t>(samples.size()) / channels : 0);
-    for (size_t i = 0; i < samples.size(); ++i)
+    // Full scale is 1; float files may go past it a little, never so far that resampling or the mix
+    // overflows.
+    for (size_t i = 0; i < samples.size(); ++i) {
         if (!std::isfinite(samples[i]))
             throw ContentError(file, "", fmt::format("sample frame {} is not a finite number", i / channels));
+        if (std::abs(samples[i]) > AudioClip::kMaxSample)
+            throw ContentError(file, "",
+                               fmt::format("sample frame {} is {}, beyond the largest sample, {}",
+                                           i / channels, samples[i], AudioClip::kMaxSample));
+    }
     data_ = frequency == AudioFormat::kSampleRate
                 ? std::move(samples)
                 : Resample(samples, channels, frequency, AudioFormat::kSampleRate);

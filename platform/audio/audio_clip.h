@@ -18,6 +18,7 @@ namespace tumble {
 class AudioClip : public Asset {
 public:
     static constexpr double kMaxSeconds = 300;
+    static constexpr float kMaxSample = 16;  // in units of full scale (1)
 
     float length() const;                        // seconds
     int32_t samples() const { return frames_; }  // sample frames per channel
