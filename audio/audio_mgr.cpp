@@ -1,5 +1,7 @@
 #include "audio/audio_mgr.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "platform/audio/audio_clip.h"
@@ -7,6 +9,7 @@
 #include "platform/content/registration.h"
 #include "platform/content/resources.h"
 #include "platform/core/static_state.h"
+#include "platform/core/type_info.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -28,9 +31,12 @@ AudioMgr::AudioMgr() {
 }
 
 AudioMgr* AudioMgr::Instance() {
-    // The template carries the mixer lists; its copy registers itself in its creation call.
+    // The template "Singleton/<full class name>" carries the mixer lists; its copy registers itself in its
+    // creation call.
     if (!instance.get() && !detail::FindSingletonInScenes<AudioMgr>())
-        if (SceneNode* source = Resources::Load<SceneNode>(kTemplatePath)) Instantiate(*source);
+        if (SceneNode* source =
+                Resources::Load<SceneNode>("Singleton/" + TypeRegistry::Of<AudioMgr>().fullName))
+            Instantiate(*source);
     return SingletonMonoDontDestory<AudioMgr>::Instance();
 }
 
@@ -43,8 +49,9 @@ namespace {
 // 1 is muted; absent is not. Any other stored value (damaged, or not an int) is logged and reads as not
 // muted.
 bool StoredMute(const char* key) {
-    if (!Prefs::HasKey(key)) return false;
-    const int32_t stored = Prefs::GetInt(key, -1);
+    const std::optional<PrefKind> kind = Prefs::KindOf(key);
+    if (!kind) return false;
+    const int32_t stored = *kind == PrefKind::Int ? Prefs::GetInt(key, 0) : -1;
     if (stored != 0 && stored != 1)
         Log::Warning(fmt::format("AudioMgr: the stored \"{}\" is not 0 or 1; it reads as not muted", key));
     return stored == 1;

@@ -31,7 +31,6 @@ class AudioMgr : public SingletonMonoDontDestory<AudioMgr> {
 public:
     static constexpr const char* kBgmMutedKey = "BGM_MUTED";
     static constexpr const char* kFxMutedKey = "FX_MUTED";
-    static constexpr const char* kTemplatePath = "Singleton/AudioMgr";
     static constexpr float kMutedDb = -80;
     static constexpr float kUnmutedDb = 0;
 
