@@ -26,14 +26,15 @@ std::vector<std::map<std::string, Json>> ADataAsset::RowsOf(const CsvTable& sour
 
 void ADataAsset::OnLoaded() {
     Asset::OnLoaded();
-    if (table.header.empty()) return;
-    table.RequireColumns(RequiredColumns());
+    const CsvTableAsset* source = table.get();
+    if (!source) return;
+    source->table.RequireColumns(RequiredColumns());
     try {
-        AddData(RowsOf(table), false);
+        AddData(RowsOf(source->table), false);
     } catch (const ContentError&) {
         throw;
     } catch (const std::exception& e) {
-        throw ContentError(table.file, "", fmt::format("cannot be imported ({})", e.what()));
+        throw ContentError(source->table.file, "", fmt::format("cannot be imported ({})", e.what()));
     }
 }
 

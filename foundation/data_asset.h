@@ -7,13 +7,15 @@
 #include "platform/content/asset.h"
 #include "platform/content/csv_table.h"
 #include "platform/content/registration_fwd.h"
+#include "platform/core/ref.h"
 #include "platform/core/type_info.h"
 
 namespace tumble {
 
 // The base of the table-like data assets: rows come in as maps from column name to value. Content may name
-// a CSV table for the asset to import ("table": "Localization/Texts" reads Localization/Texts.csv): once
-// the asset is loaded, the table's rows, each cell a JSON string, go through AddData in table order.
+// a CSV table for the asset to import ("table": {"asset": "Localization/Texts"}, the file
+// Localization/Texts.csv): once the asset is loaded, the table's rows, each cell a JSON string, go through
+// AddData in table order.
 class ADataAsset : public Asset {
 public:
     // Takes in the rows of a table; `_result` tells whether reading the table succeeded.
@@ -31,11 +33,11 @@ public:
     // The rows of a table as AddData takes them.
     static std::vector<std::map<std::string, Json>> RowsOf(const CsvTable& table);
 
-    const CsvTable& Table() const { return table; }
+    const CsvTableAsset* Table() const { return table.get(); }  // null unless content names one
 
 private:
     TUMBLE_REGISTERED(ADataAsset);
-    CsvTable table;  // empty unless content names one
+    Ref<CsvTableAsset> table;
 };
 
 }  // namespace tumble

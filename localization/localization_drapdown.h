@@ -16,7 +16,7 @@ namespace tumble {
 // The language dropdown: at its creation it fills the Dropdown of its node with the language names of the
 // "LANGUAGE" row of its text data asset (option i is language i), and a chosen option becomes the current
 // language.
-//   { "type": "LocalizationDrapdown", "AllTextData_SO": {"asset": "Localization/Texts"} }
+//   { "type": "LocalizationDrapdown", "AllTextData_SO": {"asset": "Localization/TextData"} }
 class LocalizationDrapdown : public Component {
 public:
     Ref<Dropdown> LanguageSelectedDropdown;            // the Dropdown of the node, taken at creation

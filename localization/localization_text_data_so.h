@@ -11,7 +11,7 @@ namespace tumble {
 
 // The translations, one entry per table row in table order. Content names its table, a CSV file with the
 // columns Key, SChinese, TChinese, English and Japanese:
-//   { "type": "LocalizationTextData_SO", "table": "Localization/Texts" }
+//   { "type": "LocalizationTextData_SO", "table": {"asset": "Localization/Texts"} }
 class LocalizationTextData_SO : public ADataAsset {
 public:
     std::vector<LocalizationTextDetails> data;

@@ -1,13 +1,12 @@
 #include "platform/content/csv_table.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "platform/content/content_error.h"
+#include "platform/content/registration.h"
 #include "platform/content/resources.h"
 
 namespace tumble {
@@ -201,32 +200,21 @@ CsvTable ParseCsv(std::string_view text, std::string file) {
     return CsvParser(text, std::move(file)).Parse();
 }
 
-CsvTable ReadCsvFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) throw ContentError(file.string(), "", "cannot be read");
-    return ParseCsv(text.view(), file.string());
+TUMBLE_REGISTER(CsvTableAsset) {
+    t.Base<Asset>();
 }
 
-void FieldCodec<CsvTable>::Read(const Json& j, CsvTable& out, LoadContext& c) {
-    if (j.is_null()) {  // what Write gives for no table
-        out = {};
-        return;
-    }
-    if (!j.is_string()) c.Fail("expected the resource path of a CSV table, found " + detail::JsonKind(j));
-    if (!c.Resources()) c.Fail("tables are not available here");
-    const std::string path = j.get<std::string>();
-    if (std::string why = c.Resources()->TableRefusal(path); !why.empty())
-        c.Fail(fmt::format("refused table path '{}': {}", path, why));
-    if (!c.Resources()->TableExists(path))
-        c.Fail(fmt::format("no table at '{}' (a file '{}.csv')", path, path));
-    out = c.Resources()->ReadTable(path);
+std::unique_ptr<CsvTableAsset> CsvTableAsset::FromText(std::string_view text, std::string file) {
+    auto asset = std::make_unique<CsvTableAsset>();
+    asset->table = ParseCsv(text, std::move(file));
+    return asset;
 }
 
-Json FieldCodec<CsvTable>::Write(const CsvTable& v) {
-    if (v.path.empty()) return nullptr;
-    return v.path;
+namespace {
+std::unique_ptr<Asset> ReadTableFile(const std::string& file, std::string_view bytes) {
+    return CsvTableAsset::FromText(bytes, file);
 }
+[[maybe_unused]] const bool kCsvRegistered = ResourceCache::RegisterFileKind(".csv", &ReadTableFile);
+}  // namespace
 
 }  // namespace tumble

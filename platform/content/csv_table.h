@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/content/field_codec.h"
+#include "platform/content/asset.h"
 
 namespace tumble {
 
@@ -20,8 +20,7 @@ namespace tumble {
 // unquoted cell or text after a closing quote, a row of another width than the header, invalid UTF-8, an
 // empty or repeated column name, a table without a header.
 struct CsvTable {
-    std::string file;  // what errors name: the file path, or the source's name
-    std::string path;  // the resource path it was read from ("" when parsed from text)
+    std::string file;  // what errors name
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;  // each of header.size() cells
 
@@ -36,19 +35,15 @@ struct CsvTable {
 
 // Parses CSV text; throws ContentError naming `file`.
 CsvTable ParseCsv(std::string_view text, std::string file);
-// Reads and parses a file; a file that cannot be read is a ContentError too.
-CsvTable ReadCsvFile(const std::filesystem::path& file);
 
-// A table as a field of a data asset: content names it by resource path ("table": "Localization/Texts" for
-// the file Localization/Texts.csv under the resource root), and it is read while the asset loads.
-template <>
-struct HasCustomCodec<CsvTable> : std::true_type {};
+// A table as a resource: the file "<path>.csv" under the resource root loads as this asset when no JSON
+// file has the path, so other assets refer to it as to any asset ({"asset": "Localization/Texts"}).
+class CsvTableAsset : public Asset {
+public:
+    CsvTable table;
 
-template <>
-struct FieldCodec<CsvTable> {
-    static void Read(const Json& j, CsvTable& out, LoadContext& c);
-    static Json Write(const CsvTable& v);
-    static void Copy(const CsvTable& s, CsvTable& d, CloneContext&) { d = s; }
+    // The asset of CSV text, as the resources make it from a file; throws ContentError naming `file`.
+    static std::unique_ptr<CsvTableAsset> FromText(std::string_view text, std::string file);
 };
 
 }  // namespace tumble

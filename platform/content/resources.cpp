@@ -8,7 +8,6 @@
 
 #include "platform/content/content_error.h"
 #include "platform/content/content_loader.h"
-#include "platform/content/csv_table.h"
 #include "platform/content/json_text.h"
 #include "platform/content/load_context.h"
 #include "platform/engine/engine.h"
@@ -57,25 +56,12 @@ std::string ResourceCache::CheckPath(std::string_view path) const {
 std::string ResourceCache::Refusal(std::string_view path) const {
     std::string why = MalformedBecause(path);
     if (!why.empty()) return why;
-    fs::path file = FileOf(std::string(path));
-    why = RefusalOf(file);
-    if (!why.empty()) return why;
     std::error_code ec;
+    fs::path file = FileOf(std::string(path));
+    if (!root_.empty() && fs::is_regular_file(file, ec) && !ResolvesInside(root_, file))
+        return "it leaves the resource root";
     if (!fs::is_regular_file(file, ec) && KindedFileOf(std::string(path), file) &&
         !ResolvesInside(root_, file))
-        return "it leaves the resource root";
-    return {};
-}
-
-std::string ResourceCache::TableRefusal(std::string_view path) const {
-    std::string why = MalformedBecause(path);
-    if (!why.empty()) return why;
-    return RefusalOf(TableFileOf(std::string(path)));
-}
-
-std::string ResourceCache::RefusalOf(const fs::path& file) const {
-    std::error_code ec;
-    if (!root_.empty() && fs::is_regular_file(file, ec) && !ResolvesInside(root_, file))
         return "it leaves the resource root";
     return {};
 }
@@ -130,33 +116,6 @@ std::unique_ptr<Asset> ResourceCache::ReadKindedFile(const FileKind& kind, const
     if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
         throw ContentError(name, "", "cannot be read");
     return kind.read(name, bytes);
-}
-
-fs::path ResourceCache::TableFileOf(const std::string& path) const {
-    return root_ / (path + ".csv");
-}
-
-bool ResourceCache::TableExists(std::string_view path) const {
-    std::string checked = CheckPath(path);
-    if (tableSources_.count(checked)) return true;
-    return !root_.empty() && fs::is_regular_file(TableFileOf(checked));
-}
-
-CsvTable ResourceCache::ReadTable(std::string_view path) const {
-    std::string checked = CheckPath(path);
-    CsvTable table;
-    if (auto it = tableSources_.find(checked); it != tableSources_.end()) {
-        table = ParseCsv(it->second, checked + ".csv");
-    } else {
-        fs::path file = TableFileOf(checked);
-        if (root_.empty() || !fs::is_regular_file(file))
-            throw ContentError(checked + ".csv", "", "no such table");
-        if (!ResolvesInside(root_, file))
-            throw ContentError(file.string(), "", "refused table path: it leaves the resource root");
-        table = ReadCsvFile(file);
-    }
-    table.path = checked;
-    return table;
 }
 
 bool ResourceCache::Exists(std::string_view path) const {
@@ -259,11 +218,6 @@ void ResourceCache::RegisterSource(std::string path, Json content) {
     std::string checked = CheckPath(path);
     loaded_.erase(checked);
     sources_[checked] = std::move(content);
-}
-
-void ResourceCache::RegisterTableSource(std::string path, std::string csvText) {
-    std::string checked = CheckPath(path);
-    tableSources_[checked] = std::move(csvText);
 }
 
 void ResourceCache::RegisterAsset(std::string path, std::unique_ptr<Asset> asset) {

@@ -14,7 +14,6 @@ namespace tumble {
 
 class Object;
 class SceneNode;
-struct CsvTable;
 
 // Makes the asset held by a resource file that is not JSON (a sound file, say) from the file's bytes;
 // throws ContentError naming `file` when the bytes are not what the kind expects.
@@ -47,13 +46,8 @@ public:
     static bool RegisterFileKind(std::string extension, ResourceFileReader reader);
     // The most bytes a resource file of a registered kind may hold.
     static constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
-    // CSV tables under the root, by path without the ".csv" extension (see csv_table.h).
-    CsvTable ReadTable(std::string_view path) const;  // throws ContentError
-    bool TableExists(std::string_view path) const;
-    std::string TableRefusal(std::string_view path) const;  // as Refusal, for the table's file
 
     void RegisterSource(std::string path, Json content);                 // an in-memory resource file
-    void RegisterTableSource(std::string path, std::string csvText);     // an in-memory table file
     void RegisterAsset(std::string path, std::unique_ptr<Asset> asset);  // a ready-made asset
     // Assets made at run time (copies, empty defaults) that live as long as the engine.
     Asset* Adopt(std::unique_ptr<Asset> asset);
@@ -77,12 +71,9 @@ private:
     // The file of a registered kind at the path (the first kind found), or null when there is none.
     const FileKind* KindedFileOf(const std::string& path, std::filesystem::path& file) const;
     std::unique_ptr<Asset> ReadKindedFile(const FileKind& kind, const std::filesystem::path& file) const;
-    std::filesystem::path TableFileOf(const std::string& path) const;
-    std::string RefusalOf(const std::filesystem::path& file) const;
 
     std::filesystem::path root_;
     std::map<std::string, Json, std::less<>> sources_;
-    std::map<std::string, std::string, std::less<>> tableSources_;
     std::map<std::string, std::unique_ptr<Object>, std::less<>> loaded_;
     std::vector<std::unique_ptr<Asset>> adopted_;
     std::vector<std::string> loading_;  // paths being loaded, to catch references that go round in a circle

@@ -24,9 +24,11 @@ protected:
 };
 
 TEST_F(ShippedLocalization, EveryRowOfTheTableHasItsKeyAndAllFourLanguages) {
-    auto* texts = Resources::Load<LocalizationTextData_SO>("Localization/Texts");
+    auto* texts = Resources::Load<LocalizationTextData_SO>("Localization/TextData");
     ASSERT_NE(texts, nullptr);
-    const CsvTable table = engine.Resources().ReadTable("Localization/Texts");
+    auto* source = Resources::Load<CsvTableAsset>("Localization/Texts");
+    ASSERT_NE(source, nullptr);
+    const CsvTable& table = source->table;
     ASSERT_EQ(texts->data.size(), table.rows.size()) << "every row is imported";
 
     std::set<std::string, KeyLess> keys;
@@ -92,7 +94,7 @@ TEST_F(ShippedLocalization, TheManagerTemplateIndexesTheShippedTextsAndImages) {
     LocalizationManager* manager = LocalizationManager::Instance();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->localzationTextData.get(),
-              Resources::Load<LocalizationTextData_SO>("Localization/Texts"));
+              Resources::Load<LocalizationTextData_SO>("Localization/TextData"));
     EXPECT_EQ(manager->localzationSpriteData.get(),
               Resources::Load<LocalizationSpriteData_SO>("Localization/Sprites"));
     EXPECT_EQ(manager->CurrentLanguage(), LanguageEnum::ChineseSimplified);

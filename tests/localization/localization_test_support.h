@@ -4,6 +4,7 @@
 
 #include "localization/localization_label.h"
 #include "localization/localization_manager.h"
+#include "platform/content/csv_table.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/scene_node.h"
@@ -27,9 +28,9 @@ protected:
 
     LocalizationFixture() {
         ResourceCache& resources = engine.Resources();
-        resources.RegisterTableSource("Test/Texts", kTable);
-        resources.RegisterSource("Test/Texts",
-                                 Json{{"type", "LocalizationTextData_SO"}, {"table", "Test/Texts"}});
+        resources.RegisterAsset("Test/Table", CsvTableAsset::FromText(kTable, "Test/Table.csv"));
+        resources.RegisterSource(
+            "Test/Texts", Json{{"type", "LocalizationTextData_SO"}, {"table", {{"asset", "Test/Table"}}}});
         for (const char* name : {"Test/Red", "Test/Blue"})
             resources.RegisterSource(name, Json{{"type", "Sprite"}});
         resources.RegisterSource("Test/Sprites",

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -7,6 +12,7 @@
 
 #include "localization/localization_text_data_so.h"
 #include "platform/content/content_error.h"
+#include "platform/content/csv_table.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -55,38 +61,43 @@ TEST(LocalizationTextData, ARowWithoutAColumnStopsTheImportAndKeepsTheRowsBefore
 }
 
 TEST(LocalizationTextData, ABrokenTableIsAnErrorOfItsFileAndNothingLoads) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tumble-texts-" + std::to_string(::getpid()));
+    const fs::path table = root / "Test" / "Texts.csv";
     struct Case {
         std::string table;
-        std::string error;
+        std::string error;  // after the table's file name
     };
     const std::vector<Case> cases = {
-        {"Key,SChinese,TChinese,English\nA,1,2,3\n",
-         "Test/Texts.csv: at row 1: the table has no column \"Japanese\""},
+        {"Key,SChinese,TChinese,English\nA,1,2,3\n", "at row 1: the table has no column \"Japanese\""},
         {"Key,SChinese,TChinese,English,Japanese\nA,1,2,3\n",
-         "Test/Texts.csv: at row 2, column 5 (Japanese): the row has 4 cells; the header names 5 columns"},
-        {"Key,SChinese,TChinese,English,Japanese\nA,1,2,3,\"4\n",
-         "Test/Texts.csv: at row 2, column 5 (Japanese): the quoted cell opened on line 2 is never closed"},
+         "at row 2, column 5 (Japanese): the row has 4 cells; the header names 5 columns"},
+        {"Key,SChinese,TChinese,English,Japanese\r\nA,1,2,3,4\r\nB,1,2,3,\"4\r\n",
+         "at row 3, column 5 (Japanese): the quoted cell opened on line 3 is never closed"},
         {"Key,SChinese,TChinese,English,Japanese\nA,1,2,\xFF,4\n",
-         "Test/Texts.csv: at row 2, column 4 (English): invalid UTF-8 (the byte 0xFF at offset 45, line 2)"},
+         "at row 2, column 4 (English): invalid UTF-8 (the byte 0xFF at offset 45, line 2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        Engine engine;
+        fs::create_directories(table.parent_path());
+        std::ofstream(table, std::ios::binary) << c.table;
+        std::ofstream(root / "Test" / "TextData.json")
+            << R"({"type": "LocalizationTextData_SO", "table": {"asset": "Test/Texts"}})";
+        Engine engine(EngineSettings{.contentRoot = root});
         LogCapture log;
-        engine.Resources().RegisterTableSource("Test/Texts", c.table);
-        engine.Resources().RegisterSource("Test/Texts",
-                                          Json{{"type", "LocalizationTextData_SO"}, {"table", "Test/Texts"}});
-        EXPECT_EQ(Resources::Load<LocalizationTextData_SO>("Test/Texts"), nullptr);
-        EXPECT_TRUE(log.Contains(c.error));
+        EXPECT_EQ(Resources::Load<LocalizationTextData_SO>("Test/TextData"), nullptr);
+        EXPECT_TRUE(log.Contains(table.string() + ": " + c.error)) << ::testing::PrintToString(log.Lines());
+        fs::remove_all(root);
     }
 }
 
 TEST(LocalizationTextData, ExtraColumnsAreKeptOutOfTheTranslations) {
     Engine engine;
-    engine.Resources().RegisterTableSource("Test/Texts",
-                                           "Note,Key,SChinese,TChinese,English,Japanese\nmenu,a b,1,2,3,4\n");
-    engine.Resources().RegisterSource("Test/Texts",
-                                      Json{{"type", "LocalizationTextData_SO"}, {"table", "Test/Texts"}});
+    engine.Resources().RegisterAsset(
+        "Test/Table",
+        CsvTableAsset::FromText("Note,Key,SChinese,TChinese,English,Japanese\nmenu,a b,1,2,3,4\n", "T.csv"));
+    engine.Resources().RegisterSource(
+        "Test/Texts", Json{{"type", "LocalizationTextData_SO"}, {"table", {{"asset", "Test/Table"}}}});
     auto* texts = Resources::Load<LocalizationTextData_SO>("Test/Texts");
     ASSERT_NE(texts, nullptr);
     ASSERT_EQ(texts->data.size(), 1u);

@@ -20,7 +20,7 @@ namespace tumble {
 // An asset with a table and a dictionary by enumerator, as content gives them.
 class CsvTestAsset : public Asset {
 public:
-    CsvTable table;
+    Ref<CsvTableAsset> table;
     std::map<testing::Mood, std::string> moods;
 };
 
@@ -154,53 +154,42 @@ TEST(CsvTable, RequiredColumnsAreCheckedByExactName) {
     EXPECT_EQ(table.Place(4, 7), "row 6, column 8");
 }
 
-TEST(CsvTable, AnAssetReadsTheTableItNamesAndWritesItsPathBack) {
+TEST(CsvTable, AnAssetRefersToATableAsToAnyAssetAndReadsDictionariesByEnumerator) {
     Engine engine;
     ResourceCache& resources = engine.Resources();
-    resources.RegisterTableSource("Data/Words", "Key,Text\nA,\"x, y\"\n");
+    resources.RegisterAsset("Data/Words",
+                            CsvTableAsset::FromText("Key,Text\nA,\"x, y\"\n", "Data/Words.csv"));
     resources.RegisterSource("Data/Asset", Json{{"type", "CsvTestAsset"},
-                                                {"table", "Data/Words"},
+                                                {"table", {{"asset", "Data/Words"}}},
                                                 {"moods", {{"Angry", "red"}, {"0", "blue"}}}});
     auto* asset = dynamic_cast<CsvTestAsset*>(resources.LoadOrThrow("Data/Asset"));
     ASSERT_NE(asset, nullptr);
-    EXPECT_EQ(asset->table.path, "Data/Words");
-    EXPECT_EQ(asset->table.file, "Data/Words.csv");
-    EXPECT_EQ(asset->table.rows, (Rows{{"A", "x, y"}}));
+    ASSERT_NE(asset->table.get(), nullptr);
+    EXPECT_EQ(asset->table.get(), resources.Load("Data/Words"));
+    EXPECT_EQ(asset->table->table.file, "Data/Words.csv");
+    EXPECT_EQ(asset->table->table.rows, (Rows{{"A", "x, y"}}));
     EXPECT_EQ(asset->moods, (std::map<testing::Mood, std::string>{{testing::Mood::Calm, "blue"},
                                                                   {testing::Mood::Angry, "red"}}));
-
     const TypeInfo& type = TypeRegistry::Of<CsvTestAsset>();
-    EXPECT_EQ(type.FindField("table")->write({nullptr, asset}), Json("Data/Words"));
     EXPECT_EQ(type.FindField("moods")->write({nullptr, asset}), (Json{{"Calm", "blue"}, {"Angry", "red"}}));
 }
 
-TEST(CsvTable, BadTablesAndBadReferencesToThemAreErrorsOfTheirFiles) {
+TEST(CsvTable, DictionariesByEnumeratorRefuseUnknownRepeatedAndOutOfRangeKeys) {
     struct Case {
-        Json asset;
-        std::string table;  // "" registers none
+        Json moods;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {Json{{"type", "CsvTestAsset"}, {"table", "Data/Words"}}, "Key,Text\nA,\"x\n",
-         "Data/Words.csv: at row 2, column 2 (Text): the quoted cell opened on line 2 is never closed"},
-        {Json{{"type", "CsvTestAsset"}, {"table", "Data/None"}}, "",
-         "Data/Asset.json: at /table: no table at 'Data/None' (a file 'Data/None.csv')"},
-        {Json{{"type", "CsvTestAsset"}, {"table", "../Words"}}, "",
-         "Data/Asset.json: at /table: refused table path '../Words': it leaves the resource root"},
-        {Json{{"type", "CsvTestAsset"}, {"table", 3}}, "",
-         "Data/Asset.json: at /table: expected the resource path of a CSV table, found an integer"},
-        {Json{{"type", "CsvTestAsset"}, {"moods", {{"Glad", "x"}}}}, "",
-         "Data/Asset.json: at /moods/Glad: 'Glad' is not a Mood"},
-        {Json{{"type", "CsvTestAsset"}, {"moods", {{"Calm", "x"}, {"0", "y"}}}}, "",
-         "Data/Asset.json: at /moods/0: 'Calm' is given twice"},
-        {Json{{"type", "CsvTestAsset"}, {"moods", {{"99999999999", "x"}}}}, "",
+        {{{"Glad", "x"}}, "Data/Asset.json: at /moods/Glad: 'Glad' is not a Mood"},
+        {{{"Calm", "x"}, {"0", "y"}}, "Data/Asset.json: at /moods/0: 'Calm' is given twice"},
+        {{{"99999999999", "x"}},
          "Data/Asset.json: at /moods/99999999999: integer 99999999999 is out of range"},
+        {Json::array({"Calm"}), "Data/Asset.json: at /moods: expected an object, found an array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         Engine fresh;
-        if (!c.table.empty()) fresh.Resources().RegisterTableSource("Data/Words", c.table);
-        fresh.Resources().RegisterSource("Data/Asset", c.asset);
+        fresh.Resources().RegisterSource("Data/Asset", Json{{"type", "CsvTestAsset"}, {"moods", c.moods}});
         try {
             fresh.Resources().LoadOrThrow("Data/Asset");
             ADD_FAILURE() << "loaded";
@@ -211,23 +200,41 @@ TEST(CsvTable, BadTablesAndBadReferencesToThemAreErrorsOfTheirFiles) {
     }
 }
 
-TEST(CsvTable, TablesAreReadFromFilesUnderTheRootOnly) {
+TEST(CsvTable, TablesAreCsvFilesUnderTheRootAndTheirErrorsNameTheFile) {
     namespace fs = std::filesystem;
     const fs::path base = fs::temp_directory_path() / ("tumble-csv-" + std::to_string(::getpid()));
-    fs::create_directories(base / "root" / "Data");
-    std::ofstream(base / "root" / "Data" / "Words.csv") << "\xEF\xBB\xBFKey,Text\r\nA,x\r\n";
+    const fs::path data = base / "root" / "Data";
+    fs::create_directories(data);
+    std::ofstream(data / "Words.csv") << "\xEF\xBB\xBFKey,Text\r\nA,x\r\n";
+    std::ofstream(data / "Broken.csv") << "Key,Text\r\nA,\"x\r\n";
+    std::ofstream(data / "Both.csv") << "Key\nA\n";
+    std::ofstream(data / "Both.json") << R"({"type": "CsvTestAsset"})";
     std::ofstream(base / "Outside.csv") << "Key\nA\n";
-    fs::create_symlink(base / "Outside.csv", base / "root" / "Data" / "Linked.csv");
+    fs::create_symlink(base / "Outside.csv", data / "Linked.csv");
 
     ResourceCache cache(base / "root");
-    EXPECT_TRUE(cache.TableExists("Data/Words"));
-    EXPECT_FALSE(cache.TableExists("Data/None"));
-    const CsvTable table = cache.ReadTable("Data/Words");
-    EXPECT_EQ(table.header, (std::vector<std::string>{"Key", "Text"}));
-    EXPECT_EQ(table.file, (base / "root" / "Data" / "Words.csv").string());
-    EXPECT_EQ(cache.TableRefusal("Data/Linked"), "it leaves the resource root");
-    EXPECT_THROW(cache.ReadTable("Data/Linked"), ContentError);
-    EXPECT_THROW(cache.ReadTable("Data/None"), ContentError);
+    auto* words = dynamic_cast<CsvTableAsset*>(cache.LoadOrThrow("Data/Words"));
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->table.header, (std::vector<std::string>{"Key", "Text"}));
+    EXPECT_EQ(words->table.rows, (Rows{{"A", "x"}}));
+    EXPECT_EQ(words->table.file, (data / "Words.csv").string());
+    EXPECT_EQ(cache.LoadOrThrow("Data/Words"), words) << "loaded once";
+    EXPECT_NE(dynamic_cast<CsvTestAsset*>(cache.LoadOrThrow("Data/Both")), nullptr) << "the JSON file first";
+
+    const auto errorOf = [&](const char* path) -> std::string {
+        try {
+            cache.LoadOrThrow(path);
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(errorOf("Data/Broken"), (data / "Broken.csv").string() +
+                                          ": at row 2, column 2 (Text): the quoted cell opened on line 2 is "
+                                          "never closed");
+    EXPECT_EQ(errorOf("Data/Linked"),
+              (data / "Linked.csv").string() + ": refused resource path: it leaves the resource root");
+    EXPECT_EQ(cache.Load("Data/None"), nullptr);
     fs::remove_all(base);
 }
 
