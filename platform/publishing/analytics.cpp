@@ -1,8 +1,13 @@
 #include "platform/publishing/analytics.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -20,6 +25,7 @@ struct AnalyticsState {
     AnalyticsReporter* reporter = nullptr;
     std::unique_ptr<FileAnalyticsReporter> fallback;  // the default, made on first report
     double pendingPlay = 0;                           // seconds not yet written
+    std::set<std::string, std::less<>> damaged;       // stored keys already logged as damaged
 };
 
 AnalyticsState& State() {
@@ -51,8 +57,30 @@ DateTime WallNow() {
     return SystemClock().Now();
 }
 
+// A stored value of the wrong kind or range is logged once per key and read as absent; it stays stored until
+// the next count writes anew.
+void WarnDamaged(std::string_view key, std::string_view readAs) {
+    if (State().damaged.emplace(key).second)
+        Log::Warning(fmt::format("The stored value of {} is damaged; it is read as {}", key, readAs));
+}
+
+int32_t StoredCount(const char* key) {
+    const std::optional<PrefKind> kind = Prefs::KindOf(key);
+    if (!kind) return 0;
+    if (*kind == PrefKind::Int)
+        if (const int32_t count = Prefs::GetInt(key); count >= 0) return count;
+    WarnDamaged(key, "0");
+    return 0;
+}
+
+bool IsUserId(const std::string& id) {
+    return id.size() == 17 && id[0] == 'u' && std::all_of(id.begin() + 1, id.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
+}
+
 void Increment(const char* key) {
-    const int32_t now = Prefs::GetInt(key);
+    const int32_t now = StoredCount(key);
     Prefs::SetInt(key, now == INT32_MAX ? now : now + 1);
 }
 
@@ -88,23 +116,26 @@ std::filesystem::path Analytics::DefaultFile() {
 }
 
 std::string Analytics::UserId() {
-    std::string id = Prefs::GetString(UserIdKey);
-    if (!id.empty()) return id;
+    if (const std::optional<PrefKind> kind = Prefs::KindOf(UserIdKey)) {
+        if (std::string id = Prefs::GetString(UserIdKey); *kind == PrefKind::String && IsUserId(id))
+            return id;
+        WarnDamaged(UserIdKey, "absent: a new user id is made");
+    }
     const DateTime now = WallNow();
     const uint64_t mixed =
         SplitMix(static_cast<uint64_t>(now.ticks) ^ SplitMix(static_cast<uint32_t>(now.offsetMinutes)));
-    id = fmt::format("u{:016x}", mixed);
+    const std::string id = fmt::format("u{:016x}", mixed);
     Prefs::SetString(UserIdKey, id);
     return id;
 }
 
 Analytics::Counters Analytics::Read() {
     Counters c;
-    c.levelsCompleted = Prefs::GetInt(LevelsCompletedKey);
-    c.videosWatched = Prefs::GetInt(VideosWatchedKey);
-    c.adsShown = Prefs::GetInt(AdsShownKey);
-    c.adsClicked = Prefs::GetInt(AdsClickedKey);
-    const double play = static_cast<double>(Prefs::GetInt(PlaySecondsKey)) + std::floor(State().pendingPlay);
+    c.levelsCompleted = StoredCount(LevelsCompletedKey);
+    c.videosWatched = StoredCount(VideosWatchedKey);
+    c.adsShown = StoredCount(AdsShownKey);
+    c.adsClicked = StoredCount(AdsClickedKey);
+    const double play = static_cast<double>(StoredCount(PlaySecondsKey)) + std::floor(State().pendingPlay);
     c.playSeconds = static_cast<int32_t>(std::min<double>(play, INT32_MAX));
     return c;
 }
@@ -153,7 +184,7 @@ void Analytics::FlushPlayTime() {
     const double whole = std::floor(s.pendingPlay);
     if (whole < 1) return;
     s.pendingPlay -= whole;
-    const double total = static_cast<double>(Prefs::GetInt(PlaySecondsKey)) + whole;
+    const double total = static_cast<double>(StoredCount(PlaySecondsKey)) + whole;
     Prefs::SetInt(PlaySecondsKey, static_cast<int32_t>(std::min<double>(total, INT32_MAX)));
 }
 

@@ -35,8 +35,18 @@ void PublishingStartup::AcceptConsent() {
         detail::CloseWindowCopy(wnd);
 }
 
+bool PublishingStartup::StoredConsent() {
+    const std::optional<PrefKind> kind = Prefs::KindOf(ConsentKey);
+    if (!kind) return false;
+    if (*kind == PrefKind::Int && Prefs::GetInt(ConsentKey) == 1) return true;
+    // Only an agreement is ever stored: anything else was damaged, and the player is asked again.
+    Log::Warning(
+        fmt::format("The stored value of {} is damaged; the privacy consent is asked again", ConsentKey));
+    return false;
+}
+
 Task PublishingStartup::Run() {
-    accepted_ = Prefs::GetInt(ConsentKey) == 1;
+    accepted_ = StoredConsent();
     if (!accepted_) {
         if (ConsentWnd* wnd = detail::OpenWindow<ConsentWnd>(ConsentWindowPath)) {
             Ref<PublishingStartup> self(this);

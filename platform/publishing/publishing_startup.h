@@ -32,6 +32,7 @@ protected:
 
 private:
     Task Run();
+    static bool StoredConsent();
 
     bool accepted_ = false;
     bool sdkStarted_ = false;

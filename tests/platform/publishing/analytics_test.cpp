@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/publishing/ad_mgr.h"
 #include "platform/publishing/analytics.h"
@@ -133,6 +137,56 @@ TEST_F(AnalyticsTest, AnUnwritableFileIsLoggedOnceAndTheGameGoesOn) {
               (std::vector<std::string>{"The analytics file /proc/no-such-folder/analytics.jsonl cannot be "
                                         "written; reports are dropped"}));
     EXPECT_EQ(Analytics::Read().levelsCompleted, 2);
+}
+
+TEST(AnalyticsStore, DamagedStoredCountersAndIdsAreLoggedOnceAndReadAsAbsent) {
+    struct Case {
+        const char* key;
+        void (*store)(const char* key);
+    };
+    const Case cases[] = {
+        {Analytics::AdsShownKey, [](const char* key) { Prefs::SetString(key, "seven"); }},
+        {Analytics::VideosWatchedKey, [](const char* key) { Prefs::SetFloat(key, 2.5f); }},
+        {Analytics::LevelsCompletedKey, [](const char* key) { Prefs::SetInt(key, -3); }},
+        {Analytics::UserIdKey, [](const char* key) { Prefs::SetInt(key, 12); }},
+        {Analytics::UserIdKey, [](const char* key) { Prefs::SetString(key, "u12;drop"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key));
+        {
+            Engine engine;
+            LogCapture log;
+            Recorder reporter;
+            Analytics::SetReporter(&reporter);
+            Prefs::DeleteAll();
+            c.store(c.key);
+            const std::optional<PrefKind> kindStored = Prefs::KindOf(c.key);
+            const int32_t intStored = Prefs::GetInt(c.key, 12345);
+            Analytics::Report("probe");
+            Analytics::Report("probe");
+            ASSERT_EQ(reporter.lines.size(), 2u);
+            EXPECT_EQ(reporter.lines[0]["counters"], reporter.lines[1]["counters"]);
+            for (const char* counter : {"levelsCompleted", "videosWatched", "adsShown"})
+                EXPECT_EQ(reporter.lines[0]["counters"][counter], 0) << counter;
+            const std::string id = reporter.lines[0]["userId"];
+            EXPECT_EQ(id.size(), 17u);
+            EXPECT_EQ(reporter.lines[1]["userId"], id);
+            const std::vector<std::string> warnings = log.Lines(LogLevel::Warning);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings.front().rfind(fmt::format("The stored value of {} is damaged", c.key), 0), 0u)
+                << warnings.front();
+            if (std::string(c.key) != Analytics::UserIdKey) {
+                // Still stored as it was; the next count writes anew, from 1.
+                EXPECT_EQ(Prefs::KindOf(c.key), kindStored);
+                EXPECT_EQ(Prefs::GetInt(c.key, 12345), intStored);
+                Analytics::LevelCompleted(1);
+                Analytics::VideoWatched();
+                Analytics::AdShown("banner");
+                EXPECT_EQ(Prefs::GetInt(c.key), 1);
+            }
+        }
+        detail::ResetStaticState();
+    }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 namespace tumble::testing {
 
-// A case on the shipped content's 1280x720 screen with one of the publishing layer's windows: finds the
-// window shown and taps its buttons where they are drawn.
+// A case on the shipped content's 1280x720 screen with one of the publishing layer's windows (in the game's
+// binary: the windows' texts are localized labels): finds the window shown and taps its buttons where drawn.
 template <typename Wnd>
 class PublishingWindowFixture : public EngineFixture {
 protected:

@@ -12,8 +12,8 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_node.h"
 #include "platform/ui/button.h"
+#include "publishing/window_fixture.h"
 #include "support/engine_fixture.h"
-#include "window_fixture.h"
 
 namespace tumble {
 namespace {
@@ -74,6 +74,20 @@ TEST_F(StartUp, ARememberedConsentGoesStraightToTheSdkStartUp) {
     EXPECT_GE(frames, 5);
     EXPECT_LE(frames, 8);
     EXPECT_EQ(reporter.actions, std::vector<std::string>{"sdk_started"});
+}
+
+TEST_F(StartUp, ADamagedStoredConsentIsLoggedAndAskedForAgain) {
+    Prefs::SetString(PublishingStartup::ConsentKey, "1");
+    engine.LoadScene(0);
+    Frames(10);
+    EXPECT_NE(Shown(), nullptr);
+    EXPECT_EQ(SceneIndex(), 0);
+    EXPECT_EQ(
+        log.Count(
+            "The stored value of Publishing.PrivacyAccepted is damaged; the privacy consent is asked again"),
+        1u);
+    ClickIn("Panel/AgreeBtn");
+    EXPECT_EQ(Prefs::GetInt(PublishingStartup::ConsentKey), 1);
 }
 
 TEST_F(StartUp, TheScriptsAgreementOnTheNodeWorksAsTheButton) {

@@ -6,8 +6,8 @@
 #include "platform/publishing/treasure_wnd.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "publishing/window_fixture.h"
 #include "support/engine_fixture.h"
-#include "window_fixture.h"
 
 namespace tumble {
 namespace {
