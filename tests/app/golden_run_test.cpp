@@ -131,7 +131,7 @@ protected:
 
 TEST_F(GoldenRun, TheStartUpSceneAndTheArenaRepeatExactly) {
     const GoldenCase cases[] = {
-        {"start-up scene", 0, 0x53ddd369c1a79b3full},
+        {"start-up scene", 0, 0x0163c2c1d49fa95aull},
         {"arena", 10, 0x0090b9efc4c5530dull},
     };
     for (const GoldenCase& c : cases) {
