@@ -1,8 +1,6 @@
 #include "economy/currency_mgr.h"
 
-#include <algorithm>
-#include <limits>
-
+#include "economy/saturating_add.h"
 #include "economy/stored_value.h"
 #include "platform/core/static_state.h"
 #include "platform/prefs/prefs.h"
@@ -26,23 +24,6 @@ TUMBLE_STATIC_RESET {
 namespace {
 
 constexpr CurrencyType kTypes[] = {CurrencyType::Coin, CurrencyType::Power, CurrencyType::Diamond};
-
-int32_t SaturatingSum(int64_t a, int64_t b) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(a + b, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-Event<>* ChangeEventOf(CurrencyType type) {
-    switch (type) {
-        case CurrencyType::Coin:
-            return &CurrencyMgr::OnCoinChange;
-        case CurrencyType::Power:
-            return &CurrencyMgr::OnPowerChange;
-        case CurrencyType::Diamond:
-            return &CurrencyMgr::OnDiamondChange;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -94,7 +75,7 @@ void CurrencyMgr::SetCurrency(CurrencyType type, int32_t value) {
 }
 
 void CurrencyMgr::AddResource(CurrencyType _type, int32_t _amount) {
-    SetCurrency(_type, SaturatingSum(GetCurrency(_type), _amount));
+    SetCurrency(_type, SaturatingAdd(GetCurrency(_type), _amount));
 }
 
 void CurrencyMgr::AddResourceWithEffect(CurrencyType _type, int32_t _amount, Vector3 worldStartPos,
@@ -107,7 +88,7 @@ void CurrencyMgr::AddResourceWithEffect(CurrencyType _type, int32_t _amount, Vec
 bool CurrencyMgr::TryConsumeResourceHasTip(CurrencyType _type, int32_t _consumeNum, bool _hasTip) {
     const int32_t current = GetCurrency(_type);
     if (current >= _consumeNum) {
-        SetCurrency(_type, SaturatingSum(current, -static_cast<int64_t>(_consumeNum)));
+        SetCurrency(_type, SaturatingAdd(current, -static_cast<int64_t>(_consumeNum)));
         return true;
     }
     if (!_hasTip) return false;
@@ -147,6 +128,18 @@ int32_t CurrencyMgr::GetCurrencyAddNum(CurrencyType type) {
             return 50;
     }
     return 1;
+}
+
+Event<>* CurrencyMgr::ChangeEventOf(CurrencyType type) {
+    switch (type) {
+        case CurrencyType::Coin:
+            return &OnCoinChange;
+        case CurrencyType::Power:
+            return &OnPowerChange;
+        case CurrencyType::Diamond:
+            return &OnDiamondChange;
+    }
+    return nullptr;
 }
 
 const char* CurrencyMgr::PrefKeyOf(CurrencyType type) {

@@ -55,6 +55,8 @@ public:
     // The preference key and the value when it is absent; null / 0 for a type outside the enumeration.
     static const char* PrefKeyOf(CurrencyType type);
     static int32_t DefaultOf(CurrencyType type);
+    // The type's change event; null for a type outside the enumeration.
+    static Event<>* ChangeEventOf(CurrencyType type);
 
     static void ResetClassState();
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/currency_menu_wnd.h"
 #include "flow/fail_wnd.h"
 #include "flow/in_game_wnd.h"
 #include "flow/menu_wnd.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "support/engine_fixture.h"
-#include "ui/game_windows.h"
 #include "ui/in_game_group.h"
 #include "ui/menu_group.h"
 #include "ui/ui_manager.h"

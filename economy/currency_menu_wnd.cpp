@@ -1,4 +1,4 @@
-#include "ui/game_windows.h"
+#include "economy/currency_menu_wnd.h"
 
 #include "platform/content/registration.h"
 
