@@ -66,11 +66,10 @@ void PowerPanel::ShowStamina() {
 }
 
 std::optional<int64_t> PowerPanel::ReadNextPowerUp() {
-    if (!Prefs::HasKey(NextPowerUpKey)) return std::nullopt;
-    // A string reads the same whatever the default; another kind reads as the default given.
-    const std::string text = Prefs::GetString(NextPowerUpKey, "a");
+    const std::optional<PrefKind> kind = Prefs::KindOf(NextPowerUpKey);
+    if (!kind) return std::nullopt;
     const std::optional<int64_t> stored =
-        text == Prefs::GetString(NextPowerUpKey, "b") ? ParseDecimal(text) : std::nullopt;
+        *kind == PrefKind::String ? ParseDecimal(Prefs::GetString(NextPowerUpKey)) : std::nullopt;
     if (!stored) {
         Log::Warning("The stored nextPowerUp is not a decimal 64-bit number; a new time is set");
         return std::nullopt;

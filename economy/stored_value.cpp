@@ -1,5 +1,6 @@
 #include "economy/stored_value.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/log/log.h"
@@ -14,10 +15,9 @@ int32_t ReadStoredInt(std::string_view key, int32_t defaultValue) {
 }
 
 int32_t ReadStoredInt(std::string_view key, int32_t defaultValue, bool& warned) {
-    if (!Prefs::HasKey(key)) return defaultValue;
-    // An integer reads the same whatever the default; another kind reads as the default given.
-    const int32_t value = Prefs::GetInt(key, 0);
-    if (value == Prefs::GetInt(key, 1)) return value;
+    const std::optional<PrefKind> kind = Prefs::KindOf(key);
+    if (!kind) return defaultValue;
+    if (*kind == PrefKind::Int) return Prefs::GetInt(key, defaultValue);
     if (!warned)
         Log::Warning("The stored value of \"" + std::string(key) + "\" is not an integer; " +
                      TextForm(defaultValue) + " is used");

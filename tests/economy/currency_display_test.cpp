@@ -9,6 +9,7 @@
 #include "economy/currency_text.h"
 #include "economy/currency_wnd.h"
 #include "economy_fixture.h"
+#include "localization/localization_manager.h"
 #include "platform/engine/time.h"
 #include "platform/prefs/prefs.h"
 #include "platform/publishing/ad_mgr.h"
@@ -434,6 +435,42 @@ TEST_F(EconomyTest, TheMenuCurrencyWindowShowsTheThreeCurrencies) {
     EXPECT_EQ(TextOf(window, "DiamondText"), "42");
     CurrencyMgr::TryConsumeResourceHasTip(CurrencyType::Power, 1, true);
     EXPECT_EQ(TextOf(window, "PowerText"), "998");
+}
+
+TEST_F(EconomyTest, TheWidgetsNamesAndButtonsFollowTheLanguage) {
+    SceneNode* menu = Spawn("UI/Widgets/CurrencyMenuWnd");
+    SceneNode* counter = Spawn("UI/Widgets/CurrencyWnd");
+    SceneNode* panel = Spawn("UI/Widgets/PowerPanel");
+    ASSERT_TRUE(menu && counter && panel);
+    Frame();
+    panel->Find("PowerAdd")->SetActive(true);  // the confirmation, as the add button opens it
+    Frame();
+    struct Case {
+        LanguageEnum language;
+        std::vector<std::string> menu;   // coin, diamond and stamina names
+        std::vector<std::string> panel;  // prompt, confirm and cancel
+    };
+    const Case cases[] = {
+        {LanguageEnum::English, {"Coins", "Diamonds", "Stamina"}, {"Get Stamina", "Watch Video", "Cancel"}},
+        {LanguageEnum::ChineseSimplified, {"金币", "钻石", "体力"}, {"补充体力", "观看视频", "取消"}},
+        {LanguageEnum::Japanese,
+         {"コイン", "ダイヤ", "スタミナ"},
+         {"スタミナ回復", "動画を見る", "キャンセル"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.language));
+        LocalizationManager::Instance()->SetCurrentLanguage(c.language);
+        for (SceneNode* window : {menu, counter}) {
+            EXPECT_EQ(TextOf(window, "CoinName"), c.menu[0]);
+            EXPECT_EQ(TextOf(window, "DiamondName"), c.menu[1]);
+            EXPECT_EQ(TextOf(window, "PowerName"), c.menu[2]);
+        }
+        EXPECT_EQ(TextOf(panel, "PowerAdd/Prompt"), c.panel[0]);
+        EXPECT_EQ(TextOf(panel, "PowerAdd/BtnYes/Label"), c.panel[1]);
+        EXPECT_EQ(TextOf(panel, "PowerAdd/BtnNo/Label"), c.panel[2]);
+    }
+    EXPECT_EQ(TextOf(panel, "PowerAdd/addNum"), "+10");  // the panel's own text, not a translation
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
 }
 
 }  // namespace
