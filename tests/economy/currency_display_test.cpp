@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/currency_add_btn.h"
@@ -440,8 +441,9 @@ TEST_F(EconomyTest, TheMenuCurrencyWindowShowsTheThreeCurrencies) {
 TEST_F(EconomyTest, TheWidgetsNamesAndButtonsFollowTheLanguage) {
     SceneNode* menu = Spawn("UI/Widgets/CurrencyMenuWnd");
     SceneNode* counter = Spawn("UI/Widgets/CurrencyWnd");
-    SceneNode* panel = Spawn("UI/Widgets/PowerPanel");
-    ASSERT_TRUE(menu && counter && panel);
+    ASSERT_TRUE(menu && counter);
+    SceneNode* panel = menu->Find("PowerPanel");  // the menu's stamina panel
+    ASSERT_NE(panel, nullptr);
     Frame();
     panel->Find("PowerAdd")->SetActive(true);  // the confirmation, as the add button opens it
     Frame();
@@ -460,16 +462,47 @@ TEST_F(EconomyTest, TheWidgetsNamesAndButtonsFollowTheLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
         LocalizationManager::Instance()->SetCurrentLanguage(c.language);
-        for (SceneNode* window : {menu, counter}) {
-            EXPECT_EQ(TextOf(window, "CoinName"), c.menu[0]);
-            EXPECT_EQ(TextOf(window, "DiamondName"), c.menu[1]);
-            EXPECT_EQ(TextOf(window, "PowerName"), c.menu[2]);
-        }
+        EXPECT_EQ(TextOf(menu, "CoinName"), c.menu[0]);
+        EXPECT_EQ(TextOf(menu, "DiamondName"), c.menu[1]);
+        EXPECT_EQ(TextOf(menu, "PowerName"), c.menu[2]);
+        EXPECT_EQ(TextOf(counter, "CoinName"), c.menu[0]);
         EXPECT_EQ(TextOf(panel, "PowerAdd/Prompt"), c.panel[0]);
         EXPECT_EQ(TextOf(panel, "PowerAdd/BtnYes/Label"), c.panel[1]);
         EXPECT_EQ(TextOf(panel, "PowerAdd/BtnNo/Label"), c.panel[2]);
     }
     EXPECT_EQ(TextOf(panel, "PowerAdd/addNum"), "+10");  // the panel's own text, not a translation
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(EconomyTest, TheMenuAndTheLevelsShowTheirCurrencyWindows) {
+    struct Case {
+        const char* group;
+        const char* window;
+        std::vector<std::pair<const char*, const char*>> texts;  // path under the window -> text
+    };
+    const Case cases[] = {
+        {"UI/MenuGroup",
+         "CurrencyMenuWnd",
+         {{"CoinText", "1000"},
+          {"PowerText", "999"},
+          {"DiamondText", "100"},
+          {"PowerPanel/PowerTag/power", "20"}}},
+        {"UI/InGameGroup", "CurrencyWnd", {{"CoinText", "1000"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        SceneNode* source = Resources::Load<SceneNode>(c.group);
+        ASSERT_NE(source, nullptr);
+        SceneNode* group = Instantiate(*source);
+        Frames(3);
+        SceneNode* window = group->Find(c.window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->ActiveInHierarchy());  // the group opens it
+        for (const auto& [path, text] : c.texts)
+            EXPECT_EQ(TextOf(window, path), text) << path;
+        Destroy(group);
+        Frame();
+    }
     EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
 }
 

@@ -56,7 +56,7 @@ TEST_F(UIContent, TheInGameGroupOpensItsScreenAndHidesTheOthers) {
     ASSERT_NE(Place("UI/InGameGroup"), nullptr);
     auto* group = dynamic_cast<InGameGroup*>(UIMgr::GetGroup<InGameGroup>());
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->windowArr.size(), 4u);
+    EXPECT_EQ(group->windowArr.size(), 5u);  // with the coin counter
     EXPECT_EQ(group->GetComponent<Canvas>()->sortingOrder, 200);
     EXPECT_TRUE(group->GetComponent<Canvas>()->overrideSorting);
     InGameWnd* inGame = UIMgr::GetWindow<InGameWnd>();
