@@ -4,6 +4,7 @@
 
 #include "flow/game_state.h"
 #include "platform/content/registration.h"
+#include "platform/scene/scene_node.h"
 #include "platform/text/text_form.h"
 #include "platform/ui/text.h"
 

@@ -3,6 +3,7 @@
 #include "flow/pause_wnd.h"
 #include "flow/screen_actions.h"
 #include "platform/content/registration.h"
+#include "platform/scene/scene_node.h"
 #include "platform/ui/button.h"
 #include "ui/ui_mgr.h"
 
