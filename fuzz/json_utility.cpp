@@ -2,6 +2,7 @@
 // and read back the same.
 #include "platform/serialization/json_utility.h"
 #include "entities/entity_data.h"
+#include "flow/unlocked_levels_data.h"
 #include "foundation/save_data.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/animation/animation_curve.h"
@@ -33,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAndRoundTrip<EntityData>(text);
     ReadAndRoundTrip<AnimationCurve>(text);
     ReadAndRoundTrip<Gradient>(text);
+    ReadAndRoundTrip<UnlockedLevelsData>(text);
     return 0;
 }
