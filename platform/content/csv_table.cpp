@@ -210,6 +210,12 @@ std::unique_ptr<CsvTableAsset> CsvTableAsset::FromText(std::string_view text, st
     return asset;
 }
 
+void CsvTableAsset::OnLoaded() {
+    Asset::OnLoaded();
+    if (table.header.empty())
+        throw ContentError(ResourcePath(), "", "is not a CSV table: tables are read from .csv files");
+}
+
 namespace {
 std::unique_ptr<Asset> ReadTableFile(const std::string& file, std::string_view bytes) {
     return CsvTableAsset::FromText(bytes, file);

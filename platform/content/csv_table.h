@@ -44,6 +44,9 @@ public:
 
     // The asset of CSV text, as the resources make it from a file; throws ContentError naming `file`.
     static std::unique_ptr<CsvTableAsset> FromText(std::string_view text, std::string file);
+
+    // A table comes from a .csv file: one made from JSON, without a header, is refused.
+    void OnLoaded() override;
 };
 
 }  // namespace tumble

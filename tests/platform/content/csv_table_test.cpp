@@ -235,6 +235,10 @@ TEST(CsvTable, TablesAreCsvFilesUnderTheRootAndTheirErrorsNameTheFile) {
     EXPECT_EQ(errorOf("Data/Linked"),
               (data / "Linked.csv").string() + ": refused resource path: it leaves the resource root");
     EXPECT_EQ(cache.Load("Data/None"), nullptr);
+    // A table named in JSON has no file to come from.
+    cache.RegisterSource("Data/Fake", Json{{"type", "CsvTableAsset"}});
+    EXPECT_EQ(errorOf("Data/Fake"), "Data/Fake: is not a CSV table: tables are read from .csv files");
+    EXPECT_EQ(cache.Load("Data/Fake"), nullptr);
     fs::remove_all(base);
 }
 
