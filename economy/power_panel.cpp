@@ -7,6 +7,7 @@
 #include "economy/saturating_add.h"
 #include "economy/stored_value.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
@@ -25,6 +26,12 @@ TUMBLE_REGISTER(PowerPanel) {
         .Method("OnAddClick", &PowerPanel::OnAddClick)
         .Method("OnYesClick", &PowerPanel::OnYesClick)
         .Method("OnNoClick", &PowerPanel::OnNoClick);
+}
+
+Event<int32_t> PowerPanel::OnStaminaChange;
+
+TUMBLE_STATIC_RESET {
+    PowerPanel::OnStaminaChange.Clear();
 }
 
 namespace {
@@ -58,7 +65,10 @@ int32_t PowerPanel::Stamina() const {
 }
 
 void PowerPanel::SetStamina(int32_t value) {
+    const bool changed = Prefs::KindOf(AdMgr::PlayerPowerKey) != PrefKind::Int ||
+                         Prefs::GetInt(AdMgr::PlayerPowerKey) != value;
     Prefs::SetInt(AdMgr::PlayerPowerKey, value);
+    if (changed && !OnStaminaChange.Empty()) OnStaminaChange.Invoke(value);
 }
 
 void PowerPanel::ShowStamina() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/content/registration_fwd.h"
+#include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 #include "platform/time/clock.h"
@@ -30,6 +31,10 @@ public:
     static constexpr int64_t RegenSeconds = 300;
     static constexpr const char* NextPowerUpKey = "nextPowerUp";
     static constexpr int32_t kDefaultPower = 20;
+
+    // Raised with the new count after the panel stored a different one (the first default, a regeneration,
+    // a reward); an observer point for whoever reports the stamina.
+    static Event<int32_t> OnStaminaChange;
 
     int64_t nextPowerUp = 0;  // Unix seconds (UTC) of the next regeneration, as last read or set
     Ref<SceneNode> powerTag;

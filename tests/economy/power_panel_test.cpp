@@ -108,6 +108,8 @@ TEST_F(PowerPanelTest, AtTheFirstFrameADueTimeRegeneratesOnePointUpToTheCeiling)
 }
 
 TEST_F(PowerPanelTest, EveryFiveMinutesOfDeviceTimeAddOnePointAndTheTextFollowsASecondLater) {
+    std::vector<int32_t> announced;
+    PowerPanel::OnStaminaChange.Add([&announced](int32_t value) { announced.push_back(value); });
     Open();
     Advance(299);
     EXPECT_EQ(Stored(), 20);
@@ -125,6 +127,8 @@ TEST_F(PowerPanelTest, EveryFiveMinutesOfDeviceTimeAddOnePointAndTheTextFollowsA
     Advance(300);
     EXPECT_EQ(Stored(), 50);
     EXPECT_TRUE(log.Lines(LogLevel::Warning).empty());
+    // The first default and each real change, not the regeneration that stayed at the ceiling.
+    EXPECT_EQ(announced, (std::vector<int32_t>{20, 21, 50}));
 }
 
 TEST_F(PowerPanelTest, TheClockJumpingBackForwardAndFarAheadNeverStallsOrFloods) {
