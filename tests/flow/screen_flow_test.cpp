@@ -311,5 +311,45 @@ TEST_F(ScreenFlow, OnlyACompletedAdvertisementRevives) {
     }
 }
 
+// The shipped scenes and windows, played with taps: start, a death and a revive, then pause and back.
+class ShippedScreens : public testing::EngineFixture {
+protected:
+    ShippedScreens() : EngineFixture(testing::ContentSettings()) {
+        EventMgr::AddHandler(EventId::GameStart, Delegate<void()>([this] { ++gameStarts; }));
+        AdMgr::Install().rewardSeconds = 0.5f;
+    }
+
+    template <typename W>
+    bool OpenedFully() {
+        W* window = UIMgr::GetWindow<W>();
+        return window && window->Visible() && !window->anim->IsCurrentState("OnShow");
+    }
+
+    int32_t gameStarts = 0;
+};
+
+TEST_F(ShippedScreens, Level1ThroughADeathAndAReviveThenBackToTheMenuByThePauseWindow) {
+    engine.LoadScene(static_cast<int32_t>(ScenarioEnum::Level1));
+    FramesUntil([&] { return OpenedFully<InGameWnd>(); });
+
+    EventMgr::CallEvent(EventId::PlayerDeath);
+    FramesUntil([&] { return OpenedFully<FailWnd>(); }, 100);
+    AdMgr::Instance()->ForceNextReward(true);
+    Tap({640, 420});  // revive
+    FramesUntil([&] { return !UIMgr::GetWindow<FailWnd>()->Visible(); }, 100);
+    EXPECT_TRUE(GameState::isGameActive);
+
+    Tap({1210, 650});  // pause
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    FramesUntil([&] { return OpenedFully<PauseWnd>(); });
+    Tap({640, 220});  // return to the menu
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    FramesUntil([&] { return gameStarts == 1; }, 400);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Menu");
+    EXPECT_TRUE(UIMgr::GetWindow<MenuWnd>()->Visible());
+    EXPECT_FALSE(UIMgr::GetGroup<InGameGroup>()->Visible());
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines(LogLevel::Error));
+}
+
 }  // namespace
 }  // namespace tumble
