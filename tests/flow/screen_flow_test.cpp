@@ -19,6 +19,7 @@
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/publishing/ad_mgr.h"
+#include "platform/publishing/treasure_wnd.h"
 #include "platform/scene/scene_manager.h"
 #include "support/engine_fixture.h"
 #include "ui/in_game_group.h"
@@ -125,7 +126,9 @@ protected:
                              }));
         EventMgr::AddHandler(EventId::GameStart, Delegate<void()>([this] { ++gameStarts; }));
         EventMgr::AddHandler(EventId::PlayerRevive, Delegate<void()>([this] { ++revives; }));
-        AdMgr::Install().rewardSeconds = 0.5f;
+        AdMgr& ads = AdMgr::Install();
+        ads.rewardSeconds = 0.5f;
+        ads.treasureAvailable = false;  // the shipped policy offers the chest; the cases that want it say so
     }
 
     void StartIn(ScenarioEnum scenario) {
@@ -273,31 +276,33 @@ TEST_F(ScreenFlow, PauseStopsGameTimeAndItsCloseRestoresFullSpeedAfterSlowMotion
 }
 
 // A completed rewarded advertisement closes the window and raises PlayerRevive; the game state goes back to
-// play. A failed one leaves the window open and the state as it was.
+// play. One closed early or without fill leaves the window open and the state as it was.
 TEST_F(ScreenFlow, OnlyACompletedAdvertisementRevives) {
     struct Case {
         Opener opener;
-        bool completes;
+        AdOutcome outcome;
         int32_t revivesRaised;  // the snake ending's state raises PlayerRevive once more as it revives
     };
-    for (const Case& c : {Case{Opener::Fail, true, 1}, Case{Opener::Fail, false, 0},
-                          Case{Opener::SnakeDie, true, 2}, Case{Opener::SnakeDie, false, 0}}) {
-        SCOPED_TRACE(std::string(c.opener == Opener::Fail ? "fail" : "snake") +
-                     (c.completes ? " complete" : " failed"));
+    for (const Case& c :
+         {Case{Opener::Fail, AdOutcome::Complete, 1}, Case{Opener::Fail, AdOutcome::ClosedEarly, 0},
+          Case{Opener::Fail, AdOutcome::NoFill, 0}, Case{Opener::SnakeDie, AdOutcome::Complete, 2},
+          Case{Opener::SnakeDie, AdOutcome::ClosedEarly, 0}, Case{Opener::SnakeDie, AdOutcome::NoFill, 0}}) {
+        SCOPED_TRACE(std::string(c.opener == Opener::Fail ? "fail " : "snake ") +
+                     std::string(EnumName(c.outcome)));
         revives = 0;
         StartIn(ScenarioEnum::Level1);
         Frame();
         ASSERT_TRUE(Open(c.opener));
         GameState* state = State();
         const GameStateType before = state->State();
-        AdMgr::Instance()->ForceNextReward(c.completes);
+        AdMgr::ForceNextOutcome(c.outcome);
         Click(kCol3);
-        EXPECT_TRUE(AdMgr::Instance()->IsShowingReward());
         EXPECT_TRUE(AnyResultShown()) << "the window waits for the advertisement";
         FramesUntil([] { return !AdMgr::Instance()->IsShowingReward(); });
-        Frame();
+        Frames(2);
+        EXPECT_EQ(AdMgr::Instance()->outcomes().back(), c.outcome);
         EXPECT_EQ(revives, c.revivesRaised);
-        if (c.completes) {
+        if (c.outcome == AdOutcome::Complete) {
             EXPECT_FALSE(AnyResultShown());
             EXPECT_EQ(state->State(), GameStateType::Wait);
             EXPECT_TRUE(GameState::isGameActive);
@@ -307,6 +312,27 @@ TEST_F(ScreenFlow, OnlyACompletedAdvertisementRevives) {
             EXPECT_FALSE(GameState::isGameActive);
         }
         EXPECT_EQ(transports, 0);
+        UIMgr::CloseAllWindows();
+    }
+}
+
+// The win window offers the treasure chest on the VivoApk channel only, when the layer allows it.
+TEST_F(ScreenFlow, TheWinWindowOpensTheTreasureChestOnlyOnVivoApkWhenAllowed) {
+    struct Case {
+        AdPlatform platform;
+        bool available;
+        bool opens;
+    };
+    // The chest stays open once opened, so the case that opens it comes last.
+    for (const Case& c : {Case{AdPlatform::VivoApk, false, false}, Case{AdPlatform::Default, true, false},
+                          Case{AdPlatform::VivoApk, true, true}}) {
+        SCOPED_TRACE(std::string(EnumName(c.platform)) + (c.available ? " available" : " unavailable"));
+        StartIn(ScenarioEnum::Level1);
+        Frame();
+        AdMgr::Instance()->platform = c.platform;
+        AdMgr::Instance()->treasureAvailable = c.available;
+        ASSERT_TRUE(Open(Opener::Win));
+        EXPECT_EQ(TreasureWnd::IsOpen(), c.opens);
         UIMgr::CloseAllWindows();
     }
 }
