@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/currency_mgr.h"
 #include "flow/fail_wnd.h"
 #include "flow/game_state.h"
 #include "flow/in_game_wnd.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
 #include "platform/publishing/ad_mgr.h"
+#include "platform/publishing/hud_mgr.h"
 #include "platform/publishing/treasure_wnd.h"
 #include "platform/scene/scene_manager.h"
 #include "support/engine_fixture.h"
@@ -65,7 +67,10 @@ std::string GroupJson(const std::string& type, const std::string& open, const st
 }
 
 std::string MenuSceneJson() {
-    return R"({"nodes": [)" + GroupJson("MenuGroup", R"("#MenuWnd")", "", WindowJson("MenuWnd", {})) + "]}";
+    return R"({"nodes": [)" +
+           GroupJson("MenuGroup", R"("#MenuWnd")", "",
+                     WindowJson("MenuWnd", {{"StartBtn", "MenuStart", 640}})) +
+           "]}";
 }
 
 // A level: its game state and the in-game group with every in-game window, as the shipped levels hold them.
@@ -129,7 +134,10 @@ protected:
         AdMgr& ads = AdMgr::Install();
         ads.rewardSeconds = 0.5f;
         ads.treasureAvailable = false;  // the shipped policy offers the chest; the cases that want it say so
+        CurrencyMgr::SetCurrency(CurrencyType::Power, 5);
     }
+    void TearDown() override { CurrencyMgr::ResetClassState(); }
+    static int32_t Stamina() { return CurrencyMgr::GetCurrency(CurrencyType::Power); }
 
     void StartIn(ScenarioEnum scenario) {
         engine.LoadScene(static_cast<int32_t>(scenario));
@@ -179,6 +187,59 @@ protected:
     int32_t transports = 0, gameStarts = 0, revives = 0;
     float timeScaleAtTransport = -1;
 };
+
+TEST_F(ScreenFlow, StartClosesTheMenuSpendsOneStaminaAndPlaysLevel1) {
+    StartIn(ScenarioEnum::Menu);
+    ASSERT_TRUE(Shown<MenuWnd>());
+    Click(640);
+    EXPECT_FALSE(Shown<MenuWnd>());
+    EXPECT_EQ(Stamina(), 4);
+    EXPECT_TRUE(ScenarioMgr::Instance()->IsSwitching());
+    UntilGameStart(1);
+    EXPECT_EQ(ActiveScene(), "TestLevel1");
+    EXPECT_TRUE(UIMgr::GetGroup<InGameGroup>()->Visible());
+    EXPECT_FALSE(UIMgr::GetGroup<MenuGroup>()->Visible());
+    EXPECT_TRUE(Shown<InGameWnd>());
+    EXPECT_EQ(transports, 1);
+}
+
+// Two fingers on start in one frame, and a second start while the first one's switch runs (the loading
+// window covers the button then, so it comes from a wired or scripted call): one stamina, one load.
+TEST_F(ScreenFlow, ADoubleTapOnStartSpendsOnceAndLoadsOnce) {
+    StartIn(ScenarioEnum::Menu);
+    Down({640, kRowY}, 0);
+    Down({640, kRowY}, 1);
+    Up(0);
+    Up(1);
+    Frame();
+    EXPECT_EQ(Stamina(), 4);
+    ASSERT_TRUE(ScenarioMgr::Instance()->IsSwitching());
+    auto* menu = UIMgr::GetWindow<MenuWnd>();
+    UIMgr::OpenWnd<MenuWnd>();
+    menu->StartBtnOnClick();
+    EXPECT_FALSE(menu->Visible()) << "the window closes whatever follows";
+    EXPECT_EQ(Stamina(), 4);
+    UntilGameStart(1);
+    Frames(50);
+    EXPECT_EQ(transports, 1);
+    EXPECT_EQ(gameStarts, 1);
+    EXPECT_EQ(Stamina(), 4);
+    EXPECT_EQ(ActiveScene(), "TestLevel1");
+}
+
+TEST_F(ScreenFlow, StartWithNoStaminaHidesTheMenuOffersStaminaAndLoadsNothing) {
+    CurrencyMgr::SetCurrency(CurrencyType::Power, 0);
+    StartIn(ScenarioEnum::Menu);
+    Click(640);
+    EXPECT_FALSE(Shown<MenuWnd>());
+    ASSERT_NE(HUDMgr::Current(), nullptr);
+    EXPECT_EQ(HUDMgr::Current()->title, "体力不足");
+    EXPECT_FALSE(ScenarioMgr::Instance()->IsSwitching());
+    Frames(300);
+    EXPECT_EQ(transports, 0);
+    EXPECT_EQ(ActiveScene(), "TestMenu");
+    EXPECT_EQ(Stamina(), 0);
+}
 
 // One button of an in-level window: how the window is reached, where its button is and what it leads to.
 struct ButtonCase {
@@ -235,6 +296,7 @@ TEST_P(LevelWindowButton, ClosesItsWindowAndLeadsWhereItSays) {
             EXPECT_TRUE(Shown<InGameWnd>());
         }
     }
+    EXPECT_EQ(Stamina(), 5) << "no screen button but start costs stamina";
     EXPECT_EQ(revives, 0);
 }
 
@@ -354,8 +416,15 @@ protected:
     int32_t gameStarts = 0;
 };
 
-TEST_F(ShippedScreens, Level1ThroughADeathAndAReviveThenBackToTheMenuByThePauseWindow) {
-    engine.LoadScene(static_cast<int32_t>(ScenarioEnum::Level1));
+TEST_F(ShippedScreens, FromTheMenuIntoLevel1ThroughAReviveAndBackByThePauseWindow) {
+    AdMgr::Install().treasureAvailable = false;
+    CurrencyMgr::SetCurrency(CurrencyType::Power, 3);
+    engine.LoadScene(static_cast<int32_t>(ScenarioEnum::Menu));
+    FramesUntil([&] { return OpenedFully<MenuWnd>(); });
+    Tap({640, 380});  // start
+    FramesUntil([&] { return gameStarts == 1; }, 400);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Level1");
+    EXPECT_EQ(CurrencyMgr::GetCurrency(CurrencyType::Power), 2);
     FramesUntil([&] { return OpenedFully<InGameWnd>(); });
 
     EventMgr::CallEvent(EventId::PlayerDeath);
@@ -370,8 +439,9 @@ TEST_F(ShippedScreens, Level1ThroughADeathAndAReviveThenBackToTheMenuByThePauseW
     FramesUntil([&] { return OpenedFully<PauseWnd>(); });
     Tap({640, 220});  // return to the menu
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    FramesUntil([&] { return gameStarts == 1; }, 400);
+    FramesUntil([&] { return gameStarts == 2; }, 400);
     EXPECT_EQ(engine.ActiveScene().Name(), "Menu");
+    EXPECT_EQ(CurrencyMgr::GetCurrency(CurrencyType::Power), 2);
     EXPECT_TRUE(UIMgr::GetWindow<MenuWnd>()->Visible());
     EXPECT_FALSE(UIMgr::GetGroup<InGameGroup>()->Visible());
     EXPECT_TRUE(log.Lines(LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines(LogLevel::Error));

@@ -151,6 +151,8 @@ TEST_F(UIContent, TheWindowsButtonsAreWiredAndWhereTheyShow) {
         {snake, snake->btn_Retry.get(), "RetryButton", second},
         {snake, snake->btn_Restart.get(), "RestartButton", third},
         {snake, snake->btn_Return.get(), "ReturnButton", fourth},
+        {menu, menu->StartBtn.get(), "StartButton", {640, 380}},
+        {menu, menu->SelectLevelBtn.get(), "SelectLevelButton", {640, 270}},
     };
     UIMgr::CloseGroup<InGameGroup>();
     for (const Case& c : cases) {
