@@ -6,6 +6,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/publishing/ad_mgr.h"
 #include "platform/publishing/hud_mgr.h"
+#include "platform/publishing/treasure_wnd.h"
 #include "platform/text/text_form.h"
 
 namespace tumble {
@@ -36,10 +37,19 @@ void CurrencyMgr::ResetClassState() {
     currencyDict.clear();
 }
 
+namespace {
+// The publishing layer cannot reach the currencies, so the chest's coins arrive through its event.
+void GrantTreasureCoins(int32_t coins) {
+    CurrencyMgr::AddResource(CurrencyType::Coin, coins);
+}
+}  // namespace
+
 CurrencyMgr& CurrencyMgr::Instance() {
     if (!instance) {
         instance = std::make_unique<CurrencyMgr>();
         instance->InitializeCurrencyDict();
+        const Event<int32_t>::Handler grant(&GrantTreasureCoins);
+        if (!TreasureWnd::OnTreasureGranted.Contains(grant)) TreasureWnd::OnTreasureGranted.Add(grant);
     }
     return *instance;
 }

@@ -153,3 +153,7 @@ bool Component::Unsubscribe(Event<Args...>& event, const typename Event<Args...>
 }
 
 }  // namespace tumble
+
+// The lookups above are defined with the node. Including it here means every caller sees their definitions: an
+// optimised build that inlines them elsewhere emits no symbol for a file that saw only the declarations.
+#include "platform/scene/scene_node.h"  // IWYU pragma: export

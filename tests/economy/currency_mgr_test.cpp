@@ -8,6 +8,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/publishing/ad_mgr.h"
 #include "platform/publishing/hud_mgr.h"
+#include "platform/publishing/treasure_wnd.h"
 #include "support/engine_fixture.h"
 
 namespace tumble {
@@ -214,6 +215,18 @@ TEST_F(CurrencyMgrTest, AFailedAdvertisementOrACancelGrantsNothing) {
     Frames(100);
     EXPECT_EQ(AdMgr::Instance()->rewardsRequested(), 1);
     EXPECT_EQ(CurrencyMgr::GetCurrency(CurrencyType::Coin), 10);
+}
+
+TEST_F(CurrencyMgrTest, ATreasureChestsCoinsAreAddedOnceEvenAfterARestart) {
+    CurrencyMgr::SetCurrency(CurrencyType::Coin, 10);
+    TreasureWnd::OnTreasureGranted.Invoke(200);
+    EXPECT_EQ(CurrencyMgr::GetCurrency(CurrencyType::Coin), 210);
+
+    Restart();  // a new manager must not add a second grant handler
+    EXPECT_EQ(CurrencyMgr::GetCurrency(CurrencyType::Coin), 210);
+    TreasureWnd::OnTreasureGranted.Invoke(5);
+    EXPECT_EQ(CurrencyMgr::GetCurrency(CurrencyType::Coin), 215);
+    EXPECT_EQ(Prefs::GetInt("CurrentCoinNum", -1), 215);
 }
 
 TEST_F(CurrencyMgrTest, OnlyCoinsAskForTheCollectEffect) {
