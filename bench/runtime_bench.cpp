@@ -4,33 +4,12 @@
 #include <memory>
 #include <new>
 
+#include "bench/allocation_counter.h"
 #include "platform/content/registration.h"
 #include "platform/content/wired_event.h"
 #include "platform/core/event.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
-
-// The replaced operators pair malloc with free on purpose; g++ cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-// Counts global allocations, so a benchmark can show that a path allocates nothing.
-size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace tumble {
 
@@ -56,10 +35,10 @@ struct Listener {
 template <typename Listeners>
 void RaiseUnchanged(benchmark::State& state, Event<int>& event, Listeners& listeners) {
     event.Invoke(1);
-    size_t before = allocations;
+    size_t before = bench::Allocations();
     for (auto _ : state)
         event.Invoke(1);
-    state.counters["allocations"] = static_cast<double>(allocations - before);
+    state.counters["allocations"] = static_cast<double>(bench::Allocations() - before);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(listeners.data());
 }
@@ -125,11 +104,11 @@ void BM_WiredEventRaise(benchmark::State& state) {
     event.AddCall(call);
     event.AddListener(Delegate<void(int32_t)>::Bind<&WiredReceiver::Take>(receiver));
     event.Invoke(1);
-    size_t before = allocations;
+    size_t before = bench::Allocations();
     for (auto _ : state)
         event.Invoke(1);
-    state.counters["allocations/raise"] = benchmark::Counter(static_cast<double>(allocations - before) /
-                                                             static_cast<double>(state.iterations()));
+    state.counters["allocations/raise"] = benchmark::Counter(
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(receiver->total);
 }
 BENCHMARK(BM_WiredEventRaise);
@@ -158,11 +137,11 @@ void BM_FrameOfIdleComponents(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i)
         SceneNode::Create("n", root)->AddComponent<Idle>();
     engine.Frame(1.0f / 60.0f);
-    size_t before = allocations;
+    size_t before = bench::Allocations();
     for (auto _ : state)
         engine.Frame(1.0f / 60.0f);
-    state.counters["allocations/frame"] = benchmark::Counter(static_cast<double>(allocations - before) /
-                                                             static_cast<double>(state.iterations()));
+    state.counters["allocations/frame"] = benchmark::Counter(
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
     state.counters["ns/component"] =
         benchmark::Counter(static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -96,6 +96,8 @@ void LoadContext::ResolveDeferred() {
 
 Object* LoadContext::LoadResource(std::string_view path) {
     if (!resources_) Fail("references to resources are not available here");
+    // A resource met before was checked then; content names the same few many times.
+    if (Object* loaded = resources_->FindLoaded(path)) return loaded;
     if (std::string why = resources_->Refusal(path); !why.empty())
         Fail(fmt::format("refused resource path '{}': {}", path, why));
     Object* loaded = resources_->LoadOrThrow(path);
@@ -109,8 +111,11 @@ namespace tumble {
 
 const SceneNode& LoadContext::LoadTemplate(std::string_view path) {
     if (!resources_) Fail("templates are not available here");
-    if (std::string why = resources_->Refusal(path); !why.empty())
-        Fail(fmt::format("refused resource path '{}': {}", path, why));
+    Object* loaded = resources_->FindLoaded(path);
+    if (!loaded) {
+        if (std::string why = resources_->Refusal(path); !why.empty())
+            Fail(fmt::format("refused resource path '{}': {}", path, why));
+    }
     const std::vector<std::string>& chain = resources_->Loading();
     if (auto it = std::find(chain.begin(), chain.end(), path); it != chain.end()) {
         std::string circle;
@@ -121,7 +126,7 @@ const SceneNode& LoadContext::LoadTemplate(std::string_view path) {
     if (chain.size() >= kMaxTemplateDepth)
         Fail(
             fmt::format("templates include templates deeper than the limit of {} levels", kMaxTemplateDepth));
-    Object* loaded = resources_->LoadOrThrow(path);
+    if (!loaded) loaded = resources_->LoadOrThrow(path);
     if (!loaded) Fail(fmt::format("no template at '{}'", path));
     auto* node = dynamic_cast<SceneNode*>(loaded);
     if (!node) Fail(fmt::format("'{}' is a {}, not a template", path, loaded->GetType().name));

@@ -126,6 +126,11 @@ bool ResourceCache::Exists(std::string_view path) const {
     return KindedFileOf(checked, file) != nullptr;
 }
 
+Object* ResourceCache::FindLoaded(std::string_view path) const {
+    auto it = loaded_.find(path);
+    return it == loaded_.end() ? nullptr : it->second.get();
+}
+
 Json ResourceCache::ReadJson(std::string_view path) const {
     std::string checked = CheckPath(path);
     if (auto it = sources_.find(checked); it != sources_.end()) return it->second;

@@ -34,6 +34,8 @@ public:
     Object* LoadOrThrow(std::string_view path);
     // As above, but bad content is logged and gives null.
     Object* Load(std::string_view path);
+    // The resource already loaded at `path` (checked when it was loaded), or null; touches no file.
+    Object* FindLoaded(std::string_view path) const;
     // The resource paths under a folder (recursively), sorted, files and in-memory sources together.
     std::vector<std::string> List(std::string_view folder) const;
 

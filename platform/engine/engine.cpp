@@ -364,7 +364,7 @@ void Engine::ForEachNode(bool includeInactive, const std::function<bool(SceneNod
         for (size_t i = 0; i < node.children_.size() && goOn; ++i)
             self(self, *node.children_[i]);
     };
-    for (Scene* scene : LoadedScenes())
+    for (Scene* scene : {active_.get(), survivors_.get()})
         for (size_t i = 0; i < scene->roots_.size() && goOn; ++i)
             walk(walk, *scene->roots_[i]);
 }
@@ -402,8 +402,13 @@ void Engine::SwapInScene(std::unique_ptr<Scene> scene, std::vector<std::unique_p
         added.push_back(root.get());
         active_->roots_.push_back(std::move(root));
     }
+    const uint64_t swap = ++scenesSwapped_;
+    // Copies: a listener may load another scene at once.
+    const std::string name = active_->Name();
+    const int32_t buildIndex = active_->BuildIndex();
     // Every node of the scene is in place before the first creation call.
     detail::Lifecycle::Refresh(added);
+    if (swap == scenesSwapped_) sceneEntered.Invoke(name, buildIndex);
 }
 
 void Engine::LoadScene(int32_t buildIndex) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/content/project_settings.h"
+#include "platform/core/event.h"
 #include "platform/engine/engine_module.h"
 #include "platform/engine/time.h"
 #include "platform/scene/scene.h"
@@ -92,6 +93,10 @@ public:
     // Replaces the active scene over the coming frames; survivors stay. Loads run one after another.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int32_t buildIndex);
     bool IsLoadingScene() const { return !loads_.empty(); }
+    // Raised with the scene's name and build index (-1 outside the build list) once a loaded scene is the
+    // active one and its nodes had their creation calls, at once or over frames; observers of a run (its
+    // report) listen here. A scene that a creation call of its own replaced at once is not reported.
+    Event<const std::string&, int32_t> sceneEntered;
 
     // Objects. Instantiate gives null when the copy's own creation calls destroyed it at once.
     SceneNode* Instantiate(const SceneNode& original, SceneNode* parent = nullptr);
@@ -102,6 +107,9 @@ public:
     void DontDestroyOnLoad(Object* object);
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // The same into `found` (cleared first), for a caller that keeps the vector to allocate only as it grows.
+    template <typename T>
+    void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false);
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false);
     SceneNode* FindWithTag(std::string_view tag);  // the first active node with the tag
@@ -186,6 +194,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;
     std::vector<EngineModule*> moduleSlots_;  // by detail::ModuleSlot<M>(); a cache of modules_
     bool shuttingDown_ = false;
+    uint64_t scenesSwapped_ = 0;  // tells sceneEntered whether a creation call swapped in another scene
 
     static Engine* current_;
     [[noreturn]] static void ThrowNoEngine();
@@ -214,12 +223,18 @@ inline bool IsPlaying() {
 template <typename T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
+    FindObjectsOfType(found, includeInactive);
+    return found;
+}
+
+template <typename T>
+void Engine::FindObjectsOfType(std::vector<T*>& found, bool includeInactive) {
+    found.clear();
     ForEachNode(includeInactive, [&](SceneNode& node) {
         for (size_t i = 0; i < node.ComponentCount(); ++i)
             if (T* c = dynamic_cast<T*>(node.ComponentAt(i))) found.push_back(c);
         return true;
     });
-    return found;
 }
 
 template <typename T>

@@ -47,9 +47,28 @@ fs::path WithoutTrailingSeparator(fs::path path) {
     return path;
 }
 
+// Whether the path is written as the root followed by plain names (no ".", "..") none of which is a link:
+// then it resolves to the resolved root followed by the same names, inside it, at the cost of one lstat a
+// name below the root instead of resolving both in full (content loads check every file they read).
+bool PlainlyBelow(const fs::path& root, const fs::path& path) {
+    const fs::path rootParts = WithoutTrailingSeparator(root);
+    auto [rootEnd, part] = std::mismatch(rootParts.begin(), rootParts.end(), path.begin(), path.end());
+    if (rootEnd != rootParts.end() || rootParts.empty()) return false;
+    fs::path prefix = rootParts;
+    for (; part != path.end(); ++part) {
+        if (part->empty()) continue;  // a trailing separator
+        if (*part == "." || *part == "..") return false;
+        prefix /= *part;
+        std::error_code missing;  // a part that does not exist is no link
+        if (fs::is_symlink(fs::symlink_status(prefix, missing))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ResolvesInside(const fs::path& root, const fs::path& path) {
+    if (PlainlyBelow(root, path)) return true;
     const std::optional<fs::path> resolvedRoot = Resolve(root);
     const std::optional<fs::path> resolvedPath = Resolve(path);
     if (!resolvedRoot || !resolvedPath) return false;

@@ -82,14 +82,18 @@ bool EventSystem::IsPointerPressed(int32_t pointerId) const {
 
 void EventSystem::DispatchPointerEvents() {
     // Layout first, so hits and handlers see every rectangle where it is this frame.
-    for (UIRect* rect : FindObjectsOfType<UIRect>())
+    Engine& engine = Engine::Current();
+    engine.FindObjectsOfType(rects_);
+    for (UIRect* rect : rects_)
         rect->Refresh();
-    PointerFeed* feed = Engine::Current().FindModule<PointerFeed>();
+    rects_.clear();
+    PointerFeed* feed = engine.FindModule<PointerFeed>();
     if (!feed) return;
     // A copy: a handler may push samples meanwhile; only those read before the dispatch are dispatched.
-    std::vector<PointerSample> samples = feed->Samples();
-    for (const PointerSample& sample : samples)
+    samples_ = feed->Samples();
+    for (const PointerSample& sample : samples_)
         Process(sample);
+    samples_.clear();
 }
 
 void EventSystem::Process(const PointerSample& sample) {

@@ -17,6 +17,7 @@ class Canvas;
 class Component;
 class Graphic;
 class SceneNode;
+class UIRect;
 
 // One raycast target under a screen point.
 struct RaycastResult {
@@ -95,6 +96,9 @@ private:
     void Release(Pointer& pointer, int32_t pointerId);
 
     std::map<int32_t, Pointer> pointers_;
+    // Kept from frame to frame so that a steady frame's dispatch allocates nothing; empty between dispatches.
+    std::vector<UIRect*> rects_;
+    std::vector<PointerSample> samples_;
 };
 
 }  // namespace tumble

@@ -115,11 +115,15 @@ void UIRect::UpdateSelf() const {
 }
 
 void UIRect::Refresh() const {
-    std::vector<const UIRect*> chain;
-    for (const SceneNode* node = &Node(); node; node = node->Parent())
-        if (const UIRect* rect = node->GetComponent<UIRect>()) chain.push_back(rect);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->UpdateSelf();
+    // The nearest rectangle above first (and so on up), by recursion: the event system refreshes every
+    // rectangle each frame, and a list of the chain would cost an allocation each.
+    for (const SceneNode* node = Node().Parent(); node; node = node->Parent()) {
+        if (const UIRect* above = node->GetComponent<UIRect>()) {
+            above->Refresh();
+            break;
+        }
+    }
+    UpdateSelf();
 }
 
 void UIRect::OnCreate() {

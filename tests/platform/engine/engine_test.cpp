@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/content/content_error.h"
 #include "platform/content/registration.h"
@@ -143,7 +144,60 @@ TUMBLE_REGISTER(Seeker) {
     t.Base<Component>();
 }
 
+// Replaces its own scene with build index 0 in its creation call.
+class SceneJumper : public Component {
+protected:
+    void OnCreate() override { Engine::Current().LoadScene(0); }
+};
+TUMBLE_REGISTER(SceneJumper) {
+    t.Base<Component>();
+}
+
 namespace {
+
+TEST_F(SceneLoads, SceneEnteredComesOnceTheSceneIsActiveAndCreatedAtOnceOrOverFrames) {
+    engine.sceneEntered += [&](const std::string& name, int32_t index) {
+        Calls().push_back("entered " + name + " " + std::to_string(index) + ", active " +
+                          engine.ActiveScene().Name());
+    };
+    engine.LoadScene(0);
+    EXPECT_EQ(Calls(), (Lines{"FirstA sees 2", "FirstB sees 2", "entered First 0, active First"}));
+    Calls().clear();
+    engine.LoadSceneAsync(1);
+    engine.Frame(0.0f);
+    EXPECT_EQ(Calls(), Lines{});
+    engine.Frame(0.0f);
+    EXPECT_EQ(Calls(), (Lines{"FirstA destroyed", "FirstB destroyed", "SecondA sees 2", "SecondB sees 2",
+                              "entered Second 1, active Second"}));
+    Calls().clear();
+    engine.Resources().RegisterSource("Scenes/Loose", Json{{"nodes", Json::array()}});
+    engine.LoadScene("Scenes/Loose");
+    EXPECT_EQ(Calls(), (Lines{"SecondA destroyed", "SecondB destroyed", "entered Loose -1, active Loose"}));
+}
+
+TEST_F(SceneLoads, SceneEnteredListenersMayLoadAnotherSceneAndAReplacedSceneIsNotReported) {
+    // A listener that loads another scene at once: the later listeners still get the first scene's name.
+    bool jumped = false;
+    engine.sceneEntered += [&](const std::string&, int32_t) {
+        if (!std::exchange(jumped, true)) engine.LoadScene(1);
+    };
+    engine.sceneEntered += [&](const std::string& name, int32_t index) {
+        Calls().push_back(name + " " + std::to_string(index));
+    };
+    engine.LoadScene(0);
+    EXPECT_EQ(Calls(), (Lines{"FirstA sees 2", "FirstB sees 2", "FirstA destroyed", "FirstB destroyed",
+                              "SecondA sees 2", "SecondB sees 2", "Second 1", "First 0"}));
+    EXPECT_EQ(engine.ActiveScene().Name(), "Second");
+
+    // A scene whose own creation call replaced it at once was never the scene the game runs in.
+    Calls().clear();
+    engine.Resources().RegisterSource("Scenes/Jump",
+                                      Json{{"nodes", {{{"components", {{{"type", "SceneJumper"}}}}}}}});
+    engine.LoadScene("Scenes/Jump");
+    EXPECT_EQ(engine.ActiveScene().Name(), "First");
+    EXPECT_EQ(Calls(),
+              (Lines{"SecondA destroyed", "SecondB destroyed", "FirstA sees 2", "FirstB sees 2", "First 0"}));
+}
 
 TEST_F(SceneLoads, EveryNodeOfALoadedSceneExistsBeforeTheFirstCreationCall) {
     engine.LoadScene(0);

@@ -57,6 +57,8 @@ TEST_F(ResolvesInsideTest, FollowsEveryLinkBeforeJudging) {
         {root, root / "danglingInside.json", true},
         {root, root / "loopA", false},  // cannot be resolved
         {root, root / ".." / "outside", false},
+        {root / "", root / "real" / "file.json", true},  // the root written with a trailing separator
+        {root / "", root / "out" / "x.json", false},
         {root, folder / "rootlike", false},  // shares the root's leading text, not its folder
         {root, folder, false},
         {folder / "rootAlias", root / "real" / "file.json", true},  // the root is resolved the same way

@@ -79,6 +79,11 @@ TEST_F(SceneNodeTest, FindObjectsOfTypeSeesActiveNodesInHierarchyOrder) {
     EXPECT_EQ(FindObjectsOfType<Box>(), (std::vector<Box*>{t.rootBox, t.bBox, otherBox}));
     EXPECT_EQ(FindObjectsOfType<Box>(true),
               (std::vector<Box*>{t.rootBox, t.aBox, t.a1Box, t.bBox, otherBox}));
+    // Into a kept vector: what it held before is gone, survivors' nodes are found too.
+    std::vector<Box*> kept{otherBox, otherBox, otherBox, otherBox, otherBox, otherBox};
+    other->DontDestroyOnLoad();
+    engine.FindObjectsOfType(kept);
+    EXPECT_EQ(kept, (std::vector<Box*>{t.rootBox, t.bBox, otherBox}));
     EXPECT_EQ(FindObjectOfType<Circle>(), t.bCircle);
     t.b->SetTag("Player");
     EXPECT_EQ(engine.FindWithTag("Player"), t.b);
