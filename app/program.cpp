@@ -1,10 +1,20 @@
 #include "app/program.h"
 
+#include <stdlib.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
 #include <ostream>
+#include <thread>
 
 #include <fmt/format.h>
-#include <CLI/CLI.hpp>
 
+#include "app/console.h"
+#include "app/program_clock.h"
+#include "app/run_report.h"
+#include "app/script_commands.h"
+#include "app/script_runner.h"
 #include "platform/audio/audio_format.h"
 #include "platform/audio/audio_module.h"
 #include "platform/audio/wav_writer.h"
@@ -12,91 +22,76 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input_driver.h"
 #include "platform/log/log.h"
+#include "platform/publishing/ad_mgr.h"
 #include "platform/text/text_form.h"
 
 namespace tumble {
 namespace {
 
-// Counts the log's lines per level for the report.
-class LogTally : public LogSink {
+namespace fs = std::filesystem;
+
+// How long a run waits, with nothing happening, before it counts as settled; and the most it runs.
+constexpr double kSettleSeconds = 1.0;
+constexpr double kLongestRunSeconds = 600.0;
+
+// A folder for one run's preference file and save slots, removed with it.
+class TemporaryFolder {
 public:
-    LogTally() { Log::AddSink(this); }
-    ~LogTally() override { Log::RemoveSink(this); }
-    void Write(const LogEntry& entry) override { ++counts[static_cast<size_t>(entry.level)]; }
-    size_t counts[3] = {0, 0, 0};
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tumble-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
 };
 
-struct NodeCount {
-    size_t nodes = 0;
-    size_t components = 0;
-};
-
-void CountNodes(const SceneNode& node, NodeCount& count) {
-    ++count.nodes;
-    count.components += node.ComponentCount();
-    for (size_t i = 0; i < node.ChildCount(); ++i)
-        CountNodes(*node.Child(i), count);
+fs::path ScriptOf(const ProgramOptions& options) {
+    if (options.input == "none") return {};
+    if (!options.input.empty()) return options.input;
+    const fs::path demo = options.content / kDemoScript;
+    if (!options.scene.value_or(0) && !options.console && fs::is_regular_file(demo)) return demo;
+    return {};
 }
 
-NodeCount CountScene(const Scene& scene) {
-    NodeCount count;
-    for (size_t i = 0; i < scene.RootCount(); ++i)
-        CountNodes(*scene.Root(i), count);
-    return count;
+// Something that a settled game would not be doing: a scene load or an advertisement.
+bool Busy(Engine& engine) {
+    if (engine.IsLoadingScene()) return true;
+    const AdMgr* ads = AdMgr::Instance();
+    return ads && ads->IsShowingReward();
 }
 
 }  // namespace
 
-bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, ProgramResult& result,
-                         std::ostream& out, std::ostream& err) {
-    CLI::App app{"tumble: boots the demo game from its content and plays it headless"};
-    std::string content = options.content.string();
-    std::string prefs;
-    app.add_option("--content", content, "content root (default: content)");
-    app.add_option("--frames", options.frames, "frames to run")->check(CLI::Range(0, 100000000));
-    app.add_option("--dt", options.dt, "seconds per frame")->check(CLI::Range(0.0001, 1.0));
-    app.add_option("--prefs", prefs, "preference file (default: the user's data folder)");
-    app.add_option("--seed", options.seed, "random seed");
-    app.add_option("--scene", options.scene, "build index of the scene to start in (default: 0)")
-        ->check(CLI::NonNegativeNumber);
-    std::string input;
-    app.add_option("--input", input, "a script of timed input events (JSON)");
-    std::string audioOut;
-    app.add_option("--audio-out", audioOut, "write the run's mixed sound to this file (16-bit stereo WAV)");
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::CallForHelp&) {
-        out << app.help();
-        result = ProgramResult::Ok;
-        return false;
-    } catch (const CLI::ParseError& e) {
-        err << "tumble: " << e.what() << "\n";
-        result = ProgramResult::BadArguments;
-        return false;
-    }
-    options.content = content;
-    options.prefs = prefs;
-    options.input = input;
-    options.audioOut = audioOut;
-    return true;
+ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+    return RunProgram(options, std::cin, out, err);
 }
 
-ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
-    if (!std::filesystem::is_directory(options.content)) {
+ProgramResult RunProgram(const ProgramOptions& options, std::istream& consoleIn, std::ostream& out,
+                         std::ostream& err) {
+    if (!fs::is_directory(options.content)) {
         err << "tumble: the content root '" << options.content.string() << "' is not a folder\n";
         return ProgramResult::BadArguments;
     }
-    LogTally tally;
+    std::optional<TemporaryFolder> temporary;
+    if (options.prefs.empty()) temporary.emplace();
     EngineSettings settings;
     settings.contentRoot = options.content;
-    settings.prefsFile = options.prefs;
+    settings.prefsFile = temporary ? temporary->Path() / "prefs.sqlite3" : options.prefs;
     settings.randomSeed = options.seed;
+    const fs::path scriptFile = ScriptOf(options);
+    const int32_t startScene = options.scene.value_or(0);
+    ProgramResult result = ProgramResult::Ok;
     try {
+        std::vector<ScriptCommand> script;
+        if (!scriptFile.empty()) script = ReadScriptFile(scriptFile);
         Engine engine(settings);
-        if (!options.input.empty()) engine.Module<InputDriver>().LoadScriptFile(options.input);
         std::shared_ptr<WavWriter> audio;
         if (!options.audioOut.empty()) {
             std::string error;
@@ -109,22 +104,91 @@ ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::
             }
             engine.Module<AudioModule>().AddSink(audio);
         }
-        engine.LoadScene(options.scene);
+        ProgramClock clock(engine);
+        if (options.clock) clock.Apply(*options.clock);
+        ScriptRunner runner(engine, clock);
+        const size_t scriptEntries = script.size();
+        runner.Load(std::move(script));
+        // Made before the load, so that what the start scene does at its creation is on the timeline.
+        RunReport report(engine, options.report, out);
+        engine.LoadScene(startScene);
         const Scene& start = engine.ActiveScene();
-        NodeCount atStart = CountScene(start);
-        out << fmt::format("Booted {} and loaded scene {} \"{}\" ({}): {} nodes, {} components\n",
-                           options.content.string(), start.BuildIndex(), start.Name(), start.Path(),
-                           atStart.nodes, atStart.components);
-        engine.RunFrames(options.frames, options.dt);
-        const size_t inputLeft = options.input.empty() ? 0 : engine.Module<InputDriver>().PendingEventCount();
-        NodeCount active = CountScene(engine.ActiveScene());
-        NodeCount kept = CountScene(engine.SurvivorScene());
-        out << fmt::format("Ran {} frames: {} s of game time, {} tasks running\n", options.frames,
-                           FormatFixed(engine.Time().time, 2), engine.Tasks().Count());
-        if (!options.input.empty())
-            out << fmt::format("Input script {}: {} events not yet due\n", options.input.string(), inputLeft);
-        out << fmt::format("Now in scene \"{}\": {} nodes, {} components; {} nodes survive scene loads\n",
-                           engine.ActiveScene().Name(), active.nodes, active.components, kept.nodes);
+        report.Begin(
+            fmt::format(
+                "Tumble: {} from scene {} \"{}\"; script {}; seed {}; frames of {} s; prefs {}; clock {}",
+                options.content.string(), start.BuildIndex(), start.Name(),
+                scriptFile.empty() ? "none"
+                                   : fmt::format("{} ({} entries)", scriptFile.string(), scriptEntries),
+                options.seed, FormatFixed(options.dt, 4), temporary ? "temporary" : options.prefs.string(),
+                clock.Injected() ? clock.Now().ToRoundTripString() : "system"),
+            Json{{"content", options.content.string()},
+                 {"scene", start.Name()},
+                 {"script", scriptFile.empty() ? Json(nullptr) : Json(scriptFile.string())},
+                 {"seed", options.seed},
+                 {"dt", options.dt},
+                 {"prefs", temporary ? Json(nullptr) : Json(options.prefs.string())},
+                 {"clock", clock.Injected() ? Json(clock.Now().ToRoundTripString()) : Json(nullptr)}});
+        report.AfterFrame();
+
+        std::unique_ptr<Console> console;
+        if (options.console) console = std::make_unique<Console>(consoleIn);
+        std::ostream& answers = options.report == ReportFormat::Json ? err : out;
+        bool quit = false;
+        double lastBusy = 0;
+        const auto scripted = [&](const ScriptCommand& command, const CommandAnswer& answer) {
+            report.Command(command, answer.ok, answer.text, "script");
+            if (!answer.ok)
+                Log::Error(fmt::format("{}: {}: {}", command.where, DescribeCommand(command), answer.text));
+        };
+        const auto started = std::chrono::steady_clock::now();
+        int64_t frames = 0;
+        for (;; ++frames) {
+            const double now = engine.Time().unscaledTime;
+            if (options.frames >= 0) {
+                if (frames >= options.frames) break;
+            } else {
+                if (Busy(engine)) lastBusy = now;
+                const bool inputDone = !console || quit || console->Closed();
+                if (runner.Done() && inputDone &&
+                    now - std::max(lastBusy, report.LastEntryTime()) >= kSettleSeconds)
+                    break;
+                if (!console && now >= kLongestRunSeconds) {
+                    Log::Error(fmt::format("The run did not settle within {} s; it stops here",
+                                           TextForm(kLongestRunSeconds)));
+                    break;
+                }
+            }
+            while (console) {
+                std::optional<std::string> line = console->Poll();
+                if (!line) break;
+                if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
+                try {
+                    ScriptCommand command = ParseConsoleLine(*line);
+                    if (command.kind == CommandKind::Quit) quit = true;
+                    const CommandAnswer answer = runner.Run(command);
+                    report.Command(command, answer.ok, answer.text, "console");
+                    answers << (answer.ok ? "> ok: " : "> error: ") << answer.text << "\n" << std::flush;
+                } catch (const ContentError& e) {
+                    answers << "> error: " << e.what() << "\n" << std::flush;
+                }
+            }
+            runner.RunDue(now + static_cast<double>(options.dt), scripted);
+            engine.Frame(options.dt);
+            report.AfterFrame();
+            if (console)
+                std::this_thread::sleep_until(
+                    started + std::chrono::duration<double>(static_cast<double>(frames + 1) * options.dt));
+        }
+
+        report.Finish(fmt::format("Ran {} frames: {} s of game time, {} s unscaled; now in scene \"{}\"",
+                                  frames, FormatFixed(engine.Time().time, 2),
+                                  FormatFixed(engine.Time().unscaledTime, 2), engine.ActiveScene().Name()) +
+                          (runner.Done() ? "" : "; the script had entries not yet due"),
+                      Json{{"frames", frames},
+                           {"gameTime", engine.Time().time},
+                           {"unscaledTime", engine.Time().unscaledTime},
+                           {"endScene", engine.ActiveScene().Name()},
+                           {"scriptDone", runner.Done()}});
         if (audio) {
             std::string error;
             if (!audio->Close(error)) {
@@ -134,16 +198,15 @@ ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::
             }
             const double seconds =
                 static_cast<double>(engine.Module<AudioModule>().FramesMixed()) / AudioFormat::kSampleRate;
-            out << fmt::format("Sound: {} s written to {}\n", FormatFixed(seconds, 2),
-                               options.audioOut.string());
+            (options.report == ReportFormat::Json ? err : out) << fmt::format(
+                "Sound: {} s written to {}\n", FormatFixed(seconds, 2), options.audioOut.string());
         }
+        if (report.LogCount(LogLevel::Error) > 0) result = ProgramResult::ErrorsLogged;
     } catch (const ContentError& e) {
         err << "tumble: bad content: " << e.what() << "\n";
         return ProgramResult::BadContent;
     }
-    out << fmt::format("Log: {} information, {} warnings, {} errors\n", tally.counts[0], tally.counts[1],
-                       tally.counts[2]);
-    return tally.counts[2] > 0 ? ProgramResult::ErrorsLogged : ProgramResult::Ok;
+    return result;
 }
 
 }  // namespace tumble

@@ -1,35 +1,20 @@
 #pragma once
 
-#include <filesystem>
 #include <iosfwd>
-#include <string>
-#include <vector>
+
+#include "app/program_options.h"
 
 namespace tumble {
 
-// What one run of the program is asked to do.
-struct ProgramOptions {
-    std::filesystem::path content = "content";
-    std::filesystem::path prefs;  // empty: the user's default preference file
-    int32_t frames = 120;
-    float dt = 1.0f / 60.0f;
-    uint32_t seed = 0;
-    int32_t scene = 0;            // build index of the scene to start in
-    std::filesystem::path input;  // a script of timed input events; empty: none
-    // A WAV file for the run's mixed sound; empty: none.
-    std::filesystem::path audioOut;
-};
-
-// Exit codes of a run.
-enum class ProgramResult : int32_t { Ok = 0, BadArguments = 1, BadContent = 2, ErrorsLogged = 3 };
-
-// Parses the command line; on failure writes the reason (or the help text) to `err` and returns false with
-// `result` set.
-bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& options, ProgramResult& result,
-                         std::ostream& out, std::ostream& err);
-
-// Boots the runtime on the content root, loads the start-up scene (build index 0 unless asked otherwise),
-// feeds the input script if one is given, runs the frames headless and writes a short report to `out`.
+// Boots the runtime on the content root, loads the start scene, plays the script (and, with a console,
+// the commands read from `console`), runs the frames headless and writes the run report to `out`. Console
+// answers go to `out` too (to `err` with a JSON report, so that `out` holds one document).
+//
+// The run ends after `frames` frames when given; otherwise once the script's entries are all done, the
+// console ended (quit or end of input), no scene load or advertisement runs and nothing new happened for a
+// second of unscaled time, and at the latest after ten minutes of unscaled time (logged as an error).
 ProgramResult RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err);
+ProgramResult RunProgram(const ProgramOptions& options, std::istream& console, std::ostream& out,
+                         std::ostream& err);
 
 }  // namespace tumble

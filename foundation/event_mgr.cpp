@@ -7,6 +7,7 @@ namespace tumble {
 
 TUMBLE_STATIC_RESET {
     EventMgr::eventHandlerDict.clear();
+    EventMgr::OnRaised.Clear();
 }
 
 namespace {
@@ -45,6 +46,7 @@ void EventMgr::RemoveHandler(EventId _handlerID, const Delegate<void()>& handler
 }
 
 void EventMgr::CallEvent(EventId _handlerID) {
+    OnRaised.Invoke(_handlerID);
     if (auto* entry = Find<EventInfo<>>(_handlerID)) entry->actions.Invoke();
 }
 

@@ -92,6 +92,9 @@ public:
     EventMgr() = delete;
 
     static inline std::unordered_map<EventId, std::unique_ptr<IEventInfo>> eventHandlerDict;
+    // Every raise of any kind, before its handlers run, also of an id without handlers (for observers
+    // such as the program's run report).
+    static inline Event<EventId> OnRaised;
 
     static void AddHandler(EventId _handlerID, Delegate<void()> handler);
     template <typename T>
@@ -118,11 +121,13 @@ public:
     static void CallEvent(EventId _handlerID);
     template <typename T>
     static void CallEvent(EventId _handlerID, T _info) {
+        OnRaised.Invoke(_handlerID);
         if (auto* entry = Find<EventInfo<T>>(_handlerID)) entry->actions.Invoke(std::move(_info));
     }
     template <typename T>
     static void CallEventClass(EventId _handlerID, T* _info) {
         static_assert(std::is_class_v<T>, "CallEventClass<T> takes a class type");
+        OnRaised.Invoke(_handlerID);
         if (auto* entry = Find<EventInfoClass<T>>(_handlerID)) entry->actions.Invoke(_info);
     }
 

@@ -3,11 +3,16 @@
 #include "foundation/game_log.h"
 #include "platform/animation/animator.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"
 #include "ui/ui_group_entity.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    UIWindowEntity::OnVisibilityChanged.Clear();
+}
 
 TUMBLE_REGISTER(UIWindowEntity) {
     t.Base<Component>()
@@ -37,7 +42,9 @@ void UIWindowEntity::SetCurrentGroup(UIGroupEntity* group) {
 void UIWindowEntity::SetVisible(bool value) {
     if (visible == value) return;
     visible = value;
+    const Ref<UIWindowEntity> self(this);
     if (!IsBeingDestroyed()) Node().SetActive(value);
+    if (self && !OnVisibilityChanged.Empty()) OnVisibilityChanged.Invoke(this, value);
 }
 
 std::string_view UIWindowEntity::ShortName() const {

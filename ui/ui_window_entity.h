@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/content/registration_fwd.h"
+#include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
@@ -26,6 +27,10 @@ class UIGroupEntity;
 // an override of OnShow runs twice when the window opens from hidden.
 class UIWindowEntity : public Component {
 public:
+    // Every window's visibility change (true: shown), after the node's activation followed it; not raised
+    // for a window that the change destroyed. For observers such as the program's run report.
+    static inline Event<UIWindowEntity*, bool> OnVisibilityChanged;
+
     Ref<Animator> anim;               // set in content, or found on the node at OnInit
     Ref<UIGroupEntity> currentGroup;  // the group that collected the window
     bool operable = false;            // for callers; the framework does not read it

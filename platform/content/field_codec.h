@@ -496,4 +496,13 @@ struct FieldCodec<
     }
 };
 
+// Reads member `member` of a JSON object as a T, with the member's name on the context's place.
+template <typename T>
+T ReadMember(const Json& object, std::string_view member, LoadContext& context) {
+    LoadContext::Scope scope(context, member);
+    T value{};
+    FieldCodec<T>::Read(object[std::string(member)], value, context);
+    return value;
+}
+
 }  // namespace tumble

@@ -65,25 +65,19 @@ bool Listed(const std::vector<std::string_view>& list, std::string_view name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-template <typename T>
-T Read(const Json& object, std::string_view member, LoadContext& context) {
-    LoadContext::Scope scope(context, member);
-    T value{};
-    FieldCodec<T>::Read(object[std::string(member)], value, context);
-    return value;
-}
+}  // namespace
 
-InputEvent ReadEvent(const Json& j, LoadContext& context) {
+InputEvent ReadInputEvent(const Json& j, LoadContext& context) {
     if (!j.is_object()) context.Fail("expected an event object, found " + detail::JsonKind(j));
     if (!j.contains("time")) context.Fail("an event needs a \"time\"");
     if (!j.contains("event")) context.Fail("an event needs an \"event\" kind");
     InputEvent e;
-    e.time = Read<double>(j, "time", context);
+    e.time = ReadMember<double>(j, "time", context);
     if (e.time < 0) {
         LoadContext::Scope scope(context, "time");
         context.Fail("expected a time of 0 or more");
     }
-    std::string kind = Read<std::string>(j, "event", context);
+    std::string kind = ReadMember<std::string>(j, "event", context);
     const Kind* found = nullptr;
     for (const Kind& k : kKinds)
         if (k.name == kind) found = &k;
@@ -106,35 +100,36 @@ InputEvent ReadEvent(const Json& j, LoadContext& context) {
             context.Fail(fmt::format("a {} event needs \"{}\"", kind, member));
 
     if (j.contains("key")) {
-        e.key = Read<KeyCode>(j, "key", context);
+        e.key = ReadMember<KeyCode>(j, "key", context);
         if (e.key == KeyCode::None || !EnumIsDefined(e.key)) {
             LoadContext::Scope scope(context, "key");
             context.Fail("expected a key");
         }
     }
     if (j.contains("button")) {
-        e.button = Read<int32_t>(j, "button", context);
+        e.button = ReadMember<int32_t>(j, "button", context);
         if (e.button < 0 || e.button > 2) {
             LoadContext::Scope scope(context, "button");
             context.Fail("expected a mouse button 0, 1 or 2");
         }
     }
     if (j.contains("finger")) {
-        e.finger = Read<int32_t>(j, "finger", context);
+        e.finger = ReadMember<int32_t>(j, "finger", context);
         if (e.finger < 0 || e.finger >= kMaxFingers) {
             LoadContext::Scope scope(context, "finger");
             context.Fail(fmt::format("expected a finger from 0 to {}", kMaxFingers - 1));
         }
     }
     if (j.contains("position")) {
-        e.position = Read<Vector2>(j, "position", context);
+        e.position = ReadMember<Vector2>(j, "position", context);
         e.hasPosition = true;
     }
-    if (j.contains("delta")) e.delta = Read<Vector2>(j, "delta", context);
-    if (j.contains("device")) e.device = Read<InputDeviceKind>(j, "device", context);
+    if (j.contains("delta")) e.delta = ReadMember<Vector2>(j, "delta", context);
+    if (j.contains("device")) e.device = ReadMember<InputDeviceKind>(j, "device", context);
     if (e.type == InputEventType::Gamepad) {
         if (j.contains("buttons")) {
-            std::vector<GamepadButton> buttons = Read<std::vector<GamepadButton>>(j, "buttons", context);
+            std::vector<GamepadButton> buttons =
+                ReadMember<std::vector<GamepadButton>>(j, "buttons", context);
             for (GamepadButton b : buttons) {
                 if (!EnumIsDefined(b)) {
                     LoadContext::Scope scope(context, "buttons");
@@ -143,15 +138,14 @@ InputEvent ReadEvent(const Json& j, LoadContext& context) {
                 e.gamepad.WithButton(b);
             }
         }
-        if (j.contains("leftStick")) e.gamepad.leftStick = Read<Vector2>(j, "leftStick", context);
-        if (j.contains("rightStick")) e.gamepad.rightStick = Read<Vector2>(j, "rightStick", context);
-        if (j.contains("leftTrigger")) e.gamepad.leftTrigger = Read<float>(j, "leftTrigger", context);
-        if (j.contains("rightTrigger")) e.gamepad.rightTrigger = Read<float>(j, "rightTrigger", context);
+        if (j.contains("leftStick")) e.gamepad.leftStick = ReadMember<Vector2>(j, "leftStick", context);
+        if (j.contains("rightStick")) e.gamepad.rightStick = ReadMember<Vector2>(j, "rightStick", context);
+        if (j.contains("leftTrigger")) e.gamepad.leftTrigger = ReadMember<float>(j, "leftTrigger", context);
+        if (j.contains("rightTrigger"))
+            e.gamepad.rightTrigger = ReadMember<float>(j, "rightTrigger", context);
     }
     return e;
 }
-
-}  // namespace
 
 std::vector<InputEvent> ParseInputScript(std::string_view json, std::string_view source) {
     Json root = ParseJsonText(json, std::string(source));
@@ -162,7 +156,7 @@ std::vector<InputEvent> ParseInputScript(std::string_view json, std::string_view
         events.reserve(root.size());
         for (size_t i = 0; i < root.size(); ++i) {
             LoadContext::Scope scope(context, i);
-            events.push_back(ReadEvent(root[i], context));
+            events.push_back(ReadInputEvent(root[i], context));
         }
         std::stable_sort(events.begin(), events.end(),
                          [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/content/json_text.h"
 #include "platform/core/enum_traits.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/input_device.h"
@@ -69,5 +70,10 @@ inline constexpr int32_t kMaxFingers = 10;
 // Events are returned sorted by time; events with the same time keep the order of the file. Unknown
 // members are errors. Throws ContentError naming `source` and the JSON location.
 std::vector<InputEvent> ParseInputScript(std::string_view json, std::string_view source);
+
+class LoadContext;
+// One event object of a script, read at the context's place (for readers of files that hold input events
+// beside entries of their own). Fails through the context.
+InputEvent ReadInputEvent(const Json& entry, LoadContext& context);
 
 }  // namespace tumble

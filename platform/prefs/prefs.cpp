@@ -445,6 +445,7 @@ PrefsState& State() {
 // Closed, and back at the default file.
 TUMBLE_STATIC_RESET {
     State() = PrefsState{};
+    Prefs::OnChanged.Clear();
 }
 
 fs::path HomeFolder() {
@@ -498,18 +499,23 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 }
 void Prefs::SetInt(std::string_view key, int32_t value) {
     Store().SetInt(key, value);
+    OnChanged.Invoke(key);
 }
 void Prefs::SetFloat(std::string_view key, float value) {
     Store().SetFloat(key, value);
+    OnChanged.Invoke(key);
 }
 void Prefs::SetString(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
+    OnChanged.Invoke(key);
 }
 void Prefs::DeleteKey(std::string_view key) {
     Store().DeleteKey(key);
+    OnChanged.Invoke(key);
 }
 void Prefs::DeleteAll() {
     Store().DeleteAll();
+    OnChanged.Invoke("");
 }
 void Prefs::Save() {
     Store().Save();

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/event.h"
+
 namespace tumble {
 
 // What a stored key holds. Other is a value that no getter reads: one written by something else, of an
@@ -81,6 +83,10 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+
+    // Raised after each Set or Delete through this facade has been committed, with the key ("" for
+    // DeleteAll): an observer that reports a change from here reports only what a kill cannot undo.
+    static inline Event<std::string_view> OnChanged;
 };
 
 }  // namespace tumble

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/event_mgr.h"
 #include "foundation/save_system.h"
 #include "platform/content/registration.h"
+#include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
 #include "tests/support/program_run.h"
 
@@ -26,11 +28,57 @@ TUMBLE_REGISTER(ProgramTestSaver) {
     t.Base<Component>();
 }
 
+// What a script reaches in the test scene: bus handlers, methods by name, a button's click.
+class ProgramTestProbe : public Component {
+public:
+    void Clicked() { EventMgr::CallEvent(EventId::OnFoodEat); }
+    void SetCoins(int32_t coins) { Prefs::SetInt("CurrentCoinNum", coins); }
+    void Fail() { throw std::runtime_error("the probe fails"); }
+    void OnDeath() { ++deaths; }
+    void OnScore(int32_t score) { scores += score; }
+    int32_t deaths = 0;
+    int32_t scores = 0;
+
+protected:
+    void OnStart() override {
+        EventMgr::AddHandler(EventId::PlayerDeath, Delegate<void()>::Bind<&ProgramTestProbe::OnDeath>(this));
+        EventMgr::AddHandler<int32_t>(EventId::ScoreAdd,
+                                      Delegate<void(int32_t)>::Bind<&ProgramTestProbe::OnScore>(this));
+    }
+};
+
+TUMBLE_REGISTER(ProgramTestProbe) {
+    t.Base<Component>()
+        .Method("Clicked", &ProgramTestProbe::Clicked)
+        .Method("SetCoins", &ProgramTestProbe::SetCoins)
+        .Method("Fail", &ProgramTestProbe::Fail);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
 
 using testing::RunTumble;
+
+// The scene the command tests run in: a probe, an overlay canvas with a button wired to it, and a window.
+constexpr std::string_view kProbeScene = R"({"nodes": [
+    {"name": "Probe", "id": "probe", "components": [{"type": "ProgramTestProbe"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Button", "components": [
+            {"type": "UIRect", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+             "anchoredPosition": [-20, 10], "sizeDelta": [200, 100]},
+            {"type": "Image"},
+            {"type": "Button", "onClick": [{"target": "#probe", "method": "Clicked"}]}]},
+        {"name": "Wnd", "components": [{"type": "UIRect"}, {"type": "UIWindowEntity"}]}]}
+]})";
+
+// The timeline entries of one kind in a JSON report, as "kind: text" lines.
+std::vector<std::string> Entries(const Json& report, std::string_view kind) {
+    std::vector<std::string> found;
+    for (const Json& e : report["timeline"])
+        if (e["kind"] == kind) found.push_back(e["text"].get<std::string>());
+    return found;
+}
 
 class Program : public ::testing::Test {
 protected:
@@ -53,8 +101,10 @@ TEST_F(Program, BootsTheDemoContentAndReportsWhatRan) {
     ProgramResult result =
         RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--frames", "30", "--prefs", prefs}, out, err);
     EXPECT_EQ(result, ProgramResult::Ok) << err;
-    EXPECT_NE(out.find("loaded scene 0 \"Default\" (Scenes/Default)"), std::string::npos) << out;
+    EXPECT_NE(out.find("from scene 0 \"Default\""), std::string::npos) << out;
+    EXPECT_NE(out.find("     0.00  scene     Default entered (build index 0)"), std::string::npos) << out;
     EXPECT_NE(out.find("Ran 30 frames: 0.50 s of game time"), std::string::npos) << out;
+    EXPECT_NE(out.find("Persisted state:"), std::string::npos) << out;
     EXPECT_NE(out.find(" 0 errors"), std::string::npos) << out;
 }
 
@@ -68,8 +118,9 @@ TEST_F(Program, StartsInAChosenSceneAndFeedsAnInputScript) {
                                       "--input", script.string(), "--prefs", prefs},
                                      out, err);
     EXPECT_EQ(result, ProgramResult::Ok) << err;
-    EXPECT_NE(out.find("loaded scene 10 \"Arena\" (Scenes/Arena)"), std::string::npos) << out;
-    EXPECT_NE(out.find("input.json: 1 events not yet due"), std::string::npos) << out;
+    EXPECT_NE(out.find("from scene 10 \"Arena\""), std::string::npos) << out;
+    EXPECT_NE(out.find("input.json (3 entries)"), std::string::npos) << out;
+    EXPECT_NE(out.find("the script had entries not yet due"), std::string::npos) << out;
     EXPECT_NE(out.find(" 0 errors"), std::string::npos) << out;
 }
 
@@ -80,16 +131,114 @@ TEST_F(Program, ABadInputScriptOrSceneIndexIsBadContent) {
     EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", script.string(), "--prefs", prefs},
                         out, err),
               ProgramResult::BadContent);
-    EXPECT_NE(err.find("input.json: at /0/key"), std::string::npos) << err;
+    EXPECT_NE(err.find("input.json:1: at /0/key"), std::string::npos) << err;
+    std::ofstream(script) << R"([{"time": 0, "raise": "PlayerDeath"}, {"time": 1, "call": {"target": "A"}}])";
+    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", script.string(), "--prefs", prefs},
+                        out, err),
+              ProgramResult::BadContent);
+    EXPECT_NE(err.find("input.json:1: at /1/call: a call needs a \"method\""), std::string::npos) << err;
+    EXPECT_EQ(out, "");
     EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--input", (dir / "none.json").string(),
                          "--prefs", prefs},
                         out, err),
               ProgramResult::BadContent);
     EXPECT_NE(err.find("none.json"), std::string::npos) << err;
     EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
-    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--scene", "11", "--prefs", prefs}, out, err),
+    EXPECT_EQ(RunTumble({"--content", TUMBLE_TEST_CONTENT_DIR, "--scene", "99", "--prefs", prefs}, out, err),
               ProgramResult::BadContent);
-    EXPECT_NE(err.find("no scene has the build index 11"), std::string::npos) << err;
+    EXPECT_NE(err.find("no scene has the build index 99"), std::string::npos) << err;
+}
+
+TEST_F(Program, ScriptCommandsReachTheBusMethodsButtonsClockAndAdvertising) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kProbeScene));
+    const fs::path script = dir / "commands.json";
+    std::ofstream(script) << R"([
+        {"time": 0.1, "raise": "PlayerDeath"},
+        {"time": 0.1, "raise": "ScoreAdd", "argument": 7},
+        {"time": 0.1, "raise": "ScoreAdd", "argument": "seven"},
+        {"time": 0.1, "raise": "ScoreAdd"},
+        {"time": 0.1, "raise": "GameStart", "argument": 1},
+        {"time": 0.2, "call": {"target": "Probe", "method": "SetCoins", "argument": 1100}},
+        {"time": 0.2, "call": {"target": "ProgramTestProbe", "method": "SetCoins", "argument": 1200}},
+        {"time": 0.2, "call": {"target": "Nobody", "method": "SetCoins", "argument": 1}},
+        {"time": 0.2, "call": {"target": "Probe", "method": "Jump"}},
+        {"time": 0.2, "call": {"target": "Probe", "method": "Fail"}},
+        {"time": 0.3, "click": "Canvas/Button"},
+        {"time": 0.3, "click": "Canvas/Nothing"},
+        {"time": 0.3, "call": {"target": "Canvas/Wnd", "method": "OnHide"}},
+        {"time": 0.4, "clock": "2026-06-06T20:00:00Z"},
+        {"time": 0.4, "clock": "-90m"},
+        {"time": 0.4, "ad": "Complete"}
+    ])";
+    std::string out, err;
+    LogCapture log;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--input", script.string(), "--prefs", prefs, "--report",
+                         "json"},
+                        out, err),
+              ProgramResult::ErrorsLogged)
+        << err;
+    const Json report = Json::parse(out);
+    EXPECT_EQ(
+        Entries(report, "script"),
+        (std::vector<std::string>{
+            "raise PlayerDeath: raised PlayerDeath: 1 handler",
+            "raise ScoreAdd 7: raised ScoreAdd with 7: 1 handler",
+            "raise ScoreAdd \"seven\": failed: ScoreAdd takes int: expected an integer, found a string",
+            "raise ScoreAdd: failed: the handlers of ScoreAdd take an argument; give one",
+            "raise GameStart 1: raised GameStart: no handler",
+            "call Probe.SetCoins 1100: called SetCoins on Probe (ProgramTestProbe)",
+            "call ProgramTestProbe.SetCoins 1200: called SetCoins on Probe (ProgramTestProbe)",
+            "call Nobody.SetCoins 1: failed: no scene object or component named \"Nobody\"",
+            "call Probe.Jump: failed: 'Probe' has no method 'Jump'",
+            "call Probe.Fail: failed: the probe fails",
+            "click Canvas/Button: tapped Button at (1160.00, 60.00)",
+            "click Canvas/Nothing: failed: no active node at \"Canvas/Nothing\"",
+            "call Canvas/Wnd.OnHide: called OnHide on Wnd (UIWindowEntity)",
+            "clock 2026-06-06T20:00:00.0000000+00:00: the wall clock reads 2026-06-06T20:00:00.0000000+00:00",
+            "clock -5400s: the wall clock reads 2026-06-06T18:30:00.0000000+00:00",
+            "ad Complete: failed: no advertising manager exists yet"}));
+    // The tap went through the input driver and the UI: the button's wired call raised a bus event.
+    EXPECT_EQ(Entries(report, "bus"),
+              (std::vector<std::string>{"PlayerDeath", "ScoreAdd", "GameStart", "OnFoodEat"}));
+    EXPECT_EQ(Entries(report, "currency"),
+              (std::vector<std::string>{"Coin absent -> 1100", "Coin 1100 -> 1200"}));
+    EXPECT_EQ(Entries(report, "window"), (std::vector<std::string>{"UIWindowEntity \"Wnd\" closed"}));
+    EXPECT_EQ(report["state"]["CurrentCoinNum"], 1200);
+    EXPECT_EQ(report["log"]["errors"], 7);
+    EXPECT_TRUE(log.Contains(script.string() + ":11: call Probe.Fail: the probe fails"));
+}
+
+TEST_F(Program, AConsoleRunsCommandsAsTheyComeAndAnswersEach) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kProbeScene));
+    std::string out, err;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--prefs", prefs, "--console", "--dt", "0.05"}, out, err,
+                        "raise PlayerDeath\n\ncall Probe SetCoins 5\ndance\n{\"click\": \"Canvas/Button\"}\n"
+                        "call Probe Fail\nquit\n"),
+              ProgramResult::Ok)
+        << err;
+    for (const char* answer : {"> ok: raised PlayerDeath: 1 handler\n", "> ok: called SetCoins on Probe",
+                               "> error: console: unknown command \"dance\"", "> ok: tapped Button at",
+                               "> error: the probe fails", "> ok: the run ends once the game settled"}) {
+        EXPECT_NE(out.find(answer), std::string::npos) << answer << "\n" << out;
+    }
+    EXPECT_NE(out.find("console   call Probe.SetCoins 5: called SetCoins"), std::string::npos) << out;
+    EXPECT_NE(out.find("currency  Coin absent -> 5"), std::string::npos) << out;
+    EXPECT_NE(out.find("bus       OnFoodEat"), std::string::npos) << out;
+}
+
+TEST_F(Program, TheClockOptionStartsTheWallClockAndTheReportShowsIt) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kProbeScene));
+    std::string out, err;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--prefs", prefs, "--clock", "2026-06-06T20:00:00+01:00",
+                         "--frames", "1", "--report", "json"},
+                        out, err),
+              ProgramResult::Ok)
+        << err;
+    const Json report = Json::parse(out);
+    EXPECT_EQ(report["run"]["clock"], "2026-06-06T20:00:00.0000000+01:00");
+    EXPECT_EQ(report["run"]["frames"], 1);
+    EXPECT_EQ(report["run"]["prefs"], prefs);
+    EXPECT_EQ(Entries(report, "scene"), (std::vector<std::string>{"Default entered (build index 0)"}));
 }
 
 TEST_F(Program, BadContentExitsWithTheFileAndThePlace) {
@@ -140,7 +289,7 @@ TEST_F(Program, EveryReaderOfBadContentExitsWithTheFileAndThePlace) {
          noNodes,
          {},
          R"([{"time": 1e400, "event": "keyDown", "key": "W"}])",
-         "input.json: at /0/time: " + overflow + "'1e400')"},
+         "input.json:1: at /0/time: " + overflow + "'1e400')"},
         {"a float past its range, in a data asset",
          project,
          R"({"nodes": [{"components": [{"type": "Animator", "controller": {"asset": "Data/Bad"}}]}]})",
@@ -221,6 +370,8 @@ TEST_F(Program, BadArgumentsAreRefusedWithAReason) {
                                            {{"--frames", "-1"}, "--frames"},
                                            {{"--bogus"}, "bogus"},
                                            {{"--scene", "-1"}, "--scene"},
+                                           {{"--clock", "soon"}, "--clock: expected a time"},
+                                           {{"--report", "xml"}, "--report"},
                                            {{"--content", (dir / "missing").string()}, "is not a folder"}}) {
         std::string out, err;
         EXPECT_EQ(RunTumble(c.args, out, err), ProgramResult::BadArguments);

@@ -94,6 +94,19 @@ TYPED_TEST(EventMgrKinds, FirstAddMakesEntryOfItsKindHoldingThatHandler) {
     EXPECT_EQ(EventMgr::eventHandlerDict.size(), 1u);
 }
 
+TYPED_TEST(EventMgrKinds, ObserversSeeEveryRaiseBeforeItsHandlersAlsoWithoutHandlers) {
+    std::vector<std::string> log;
+    const Delegate<void(EventId)> observer = [&log](EventId id) { log.push_back("seen " + ToString(id)); };
+    EventMgr::OnRaised.Add(observer);
+    TypeParam::Call(this->id);  // no entry yet
+    TypeParam::Add(this->id, TypeParam::Make(log, "a"));
+    TypeParam::Call(this->id);
+    EventMgr::OnRaised.Remove(observer);
+    TypeParam::Call(this->id);
+    EXPECT_EQ(log, (std::vector<std::string>{"seen PlayerDeath", "seen PlayerDeath", TypeParam::Expect("a"),
+                                             TypeParam::Expect("a")}));
+}
+
 TYPED_TEST(EventMgrKinds, RaiseCallsHandlersInSubscriptionOrderWithTheArgument) {
     TypeParam::Add(this->id, TypeParam::Make(this->log, "a"));
     TypeParam::Add(this->id, TypeParam::Make(this->log, "b"));

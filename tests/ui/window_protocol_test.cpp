@@ -191,6 +191,38 @@ TEST_F(WindowProtocol, AWindowWithoutAnAnimatorOpensAndHidesAtOnce) {
     EXPECT_FALSE(beta->Node().ActiveSelf());
 }
 
+TEST_F(WindowProtocol, ObserversHearEachVisibilityChangeOnceAfterTheNodeFollowed) {
+    AlphaWnd* alpha = MakeGroup(Controller("UI/Anims/WndFade"));
+    Lines heard;
+    const Delegate<void(UIWindowEntity*, bool)> observer = [&heard](UIWindowEntity* window, bool shown) {
+        heard.push_back(std::string(window->WindowName()) + (shown ? " shown" : " hidden") +
+                        (window->Node().ActiveSelf() == shown ? "" : " before its node"));
+    };
+    UIWindowEntity::OnVisibilityChanged.Add(observer);
+    UIMgr::OpenWnd<AlphaWnd>();  // from hidden: OnShow runs twice, the change happens once
+    UIMgr::OpenWnd<AlphaWnd>();
+    UIMgr::OpenWnd<BetaWnd>();
+    UIMgr::CloseWnd<AlphaWnd>();  // animated: hidden when the hide animation ends
+    EXPECT_EQ(heard, (Lines{"Alpha shown", "Beta shown"}));
+    FramesUntil([&] { return !alpha->Visible(); });
+    UIMgr::CloseWnd<BetaWnd>();
+    EXPECT_EQ(heard, (Lines{"Alpha shown", "Beta shown", "Alpha hidden", "Beta hidden"}));
+    UIWindowEntity::OnVisibilityChanged.Remove(observer);
+}
+
+TEST_F(WindowProtocol, AnObserverThatDestroysTheWindowEndsTheOpeningThere) {
+    AlphaWnd* alpha = MakeGroup(Controller("UI/Anims/WndFade"));
+    const Ref<AlphaWnd> watched(alpha);
+    const Delegate<void(UIWindowEntity*, bool)> observer = [](UIWindowEntity* window, bool) {
+        DestroyImmediate(&window->Node());
+    };
+    UIWindowEntity::OnVisibilityChanged.Add(observer);
+    UIMgr::OpenWnd<AlphaWnd>();
+    EXPECT_FALSE(watched);
+    UIWindowEntity::OnVisibilityChanged.Remove(observer);
+    Frames(3);
+}
+
 TEST_F(WindowProtocol, AWindowOpenedUnderAHiddenGroupAnimatesWhenTheGroupIsShown) {
     AlphaWnd* alpha = MakeGroup(Controller("UI/Anims/WndFade"));
     UIMgr::CloseGroup<FrontGroup>();

@@ -1,0 +1,230 @@
+#include "app/run_report.h"
+
+#include <climits>
+#include <cmath>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "app/script_commands.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/prefs.h"
+#include "platform/text/text_form.h"
+#include "platform/time/clock.h"
+#include "ui/ui_window_entity.h"
+
+namespace tumble {
+namespace {
+
+// The persisted keys the game's state lives under, in the order the summary shows them.
+constexpr std::string_view kCurrencyKeys[] = {"CurrentCoinNum", "CurrentPowerNum", "CurrentDiamondNum"};
+constexpr std::string_view kCurrencyNames[] = {"Coin", "Power", "Diamond"};
+constexpr std::string_view kUnlockKey = "UnlockedLevels";
+constexpr std::string_view kPanelKey = "power";
+constexpr std::string_view kNextPointKey = "nextPowerUp";
+constexpr std::string_view kMusicKey = "BGM_MUTED";
+constexpr std::string_view kEffectsKey = "FX_MUTED";
+
+constexpr std::string_view kWatchedKeys[] = {"CurrentCoinNum", "CurrentPowerNum", "CurrentDiamondNum",
+                                             "UnlockedLevels", "power",           "nextPowerUp",
+                                             "BGM_MUTED",      "FX_MUTED"};
+
+// A stored value as JSON, whatever its kind; null when absent.
+Json PrefValue(std::string_view key) {
+    if (!Prefs::HasKey(key)) return nullptr;
+    constexpr int32_t kNotInt = INT32_MIN;
+    if (const int32_t i = Prefs::GetInt(key, kNotInt); i != kNotInt || Prefs::GetInt(key, 0) == kNotInt)
+        return i;
+    if (const float f = Prefs::GetFloat(key, NAN); !std::isnan(f)) return f;
+    return Prefs::GetString(key);
+}
+
+std::string ValueText(const Json& value) {
+    if (value.is_null()) return "absent";
+    if (value.is_string()) return value.get<std::string>();
+    return value.dump();
+}
+
+// "2026-06-06 20:05:00Z" for Unix seconds; the raw text when it is not a number.
+std::string UnixTimeText(const Json& value) {
+    if (!value.is_string()) return ValueText(value);
+    const std::string& text = value.get_ref<const std::string&>();
+    try {
+        size_t used = 0;
+        const long long seconds = std::stoll(text, &used);
+        if (used != text.size()) return text;
+        const DateTime t = DateTime::FromUnixSeconds(seconds, 0);
+        return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}Z", t.Year(), t.Month(), t.Day(), t.Hour(),
+                           t.Minute(), t.Second());
+    } catch (const std::exception&) {
+        return text;
+    }
+}
+
+// The level a scenario value stands for: 2 is Level1, 3 is level2 ... (the build list's names).
+std::string LevelName(int64_t scenario) {
+    if (scenario == 2) return "Level1";
+    if (scenario >= 3 && scenario <= 9) return fmt::format("level{}", scenario - 1);
+    return fmt::format("scenario {}", scenario);
+}
+
+// The unlocked levels of the stored record ({"unlockedLevels": [2, 3]}), or the text when it is damaged.
+std::string UnlockedText(const Json& value) {
+    if (!value.is_string()) return ValueText(value);
+    try {
+        const Json record = ParseJsonText(value.get_ref<const std::string&>(), std::string(kUnlockKey));
+        const Json& levels = record.at("unlockedLevels");
+        std::string text;
+        for (const Json& level : levels)
+            text += (text.empty() ? "" : ", ") + LevelName(level.get<int64_t>());
+        return text.empty() ? "none" : text;
+    } catch (const std::exception&) {
+        return "damaged: " + value.get<std::string>();
+    }
+}
+
+std::string MuteText(const Json& value) {
+    if (value.is_null()) return "absent";
+    return value == 1 ? "muted" : value == 0 ? "on" : ValueText(value);
+}
+
+}  // namespace
+
+RunReport::RunReport(Engine& engine, ReportFormat format, std::ostream& out)
+    : engine_(engine), format_(format), out_(out) {
+    for (std::string_view key : kWatchedKeys)
+        prefsSeen_.emplace(std::string(key), PrefValue(key));
+    busHandler_ = [this](EventId id) { OnBusRaised(id); };
+    windowHandler_ = [this](UIWindowEntity* window, bool shown) { OnWindow(window, shown); };
+    prefsHandler_ = [this](std::string_view key) { OnPrefChanged(key); };
+    EventMgr::OnRaised.Add(busHandler_);
+    UIWindowEntity::OnVisibilityChanged.Add(windowHandler_);
+    Prefs::OnChanged.Add(prefsHandler_);
+}
+
+RunReport::~RunReport() {
+    EventMgr::OnRaised.Remove(busHandler_);
+    UIWindowEntity::OnVisibilityChanged.Remove(windowHandler_);
+    Prefs::OnChanged.Remove(prefsHandler_);
+}
+
+void RunReport::Begin(std::string headline, Json run) {
+    run_ = std::move(run);
+    if (format_ != ReportFormat::Text) return;
+    out_ << headline << "\n";
+    for (const Entry& entry : timeline_)
+        Write(entry);
+    out_ << std::flush;
+    streaming_ = true;
+}
+
+void RunReport::AfterFrame() {
+    const Scene& scene = engine_.ActiveScene();
+    if (scene.Path() == sceneSeen_) return;
+    sceneSeen_ = scene.Path();
+    Add("scene", fmt::format("{} entered (build index {})", scene.Name(), scene.BuildIndex()),
+        Json{{"scene", scene.Name()}, {"path", scene.Path()}, {"buildIndex", scene.BuildIndex()}});
+}
+
+void RunReport::Command(const ScriptCommand& command, bool ok, std::string_view answer,
+                        std::string_view kind) {
+    Add(std::string(kind), fmt::format("{}: {}{}", DescribeCommand(command), ok ? "" : "failed: ", answer),
+        Json{
+            {"command", DescribeCommand(command)}, {"where", command.where}, {"ok", ok}, {"answer", answer}});
+}
+
+void RunReport::Add(std::string kind, std::string text, Json detail) {
+    Entry entry{engine_.Time().unscaledTime, engine_.Time().frameCount, std::move(kind), std::move(text),
+                std::move(detail)};
+    if (streaming_) Write(entry);
+    timeline_.push_back(std::move(entry));
+}
+
+void RunReport::Write(const Entry& entry) {
+    out_ << fmt::format("{:>9}  {:<9} {}\n", FormatFixed(entry.time, 2), entry.kind, entry.text)
+         << std::flush;
+}
+
+void RunReport::OnBusRaised(EventId id) {
+    Add("bus", ToString(id), Json{{"event", ToString(id)}});
+}
+
+void RunReport::OnWindow(UIWindowEntity* window, bool shown) {
+    std::string name(window->ShortName());
+    if (window->WindowName() != name) name += fmt::format(" \"{}\"", window->WindowName());
+    Add("window", fmt::format("{} {}", name, shown ? "opened" : "closed"),
+        Json{{"window", window->ShortName()}, {"node", window->WindowName()}, {"shown", shown}});
+}
+
+void RunReport::OnPrefChanged(std::string_view key) {
+    for (std::string_view watched : kWatchedKeys) {
+        if (!key.empty() && key != watched) continue;
+        auto it = prefsSeen_.find(watched);
+        Json now = PrefValue(watched);
+        if (now == it->second) continue;
+        Json before = std::exchange(it->second, now);
+        Json detail{{"key", watched}, {"from", before}, {"to", now}};
+        for (size_t i = 0; i < std::size(kCurrencyKeys); ++i)
+            if (watched == kCurrencyKeys[i])
+                Add("currency",
+                    fmt::format("{} {} -> {}", kCurrencyNames[i], ValueText(before), ValueText(now)), detail);
+        if (watched == kPanelKey) {
+            Add("stamina", fmt::format("panel {} -> {}", ValueText(before), ValueText(now)), detail);
+        } else if (watched == kNextPointKey) {
+            Add("stamina", "next point at " + UnixTimeText(now), detail);
+        } else if (watched == kUnlockKey) {
+            Add("unlock", "unlocked levels: " + UnlockedText(now), detail);
+        } else if (watched == kMusicKey) {
+            Add("mute", "music " + MuteText(now), detail);
+        } else if (watched == kEffectsKey) {
+            Add("mute", "effects " + MuteText(now), detail);
+        }
+    }
+}
+
+Json RunReport::PersistedState() {
+    Json state = Json::object();
+    for (std::string_view key : kWatchedKeys)
+        if (Json value = PrefValue(key); !value.is_null()) state[std::string(key)] = value;
+    return state;
+}
+
+void RunReport::Finish(std::string closing, Json end) {
+    const Json state = PersistedState();
+    const auto value = [&](std::string_view key) {
+        auto it = state.find(std::string(key));
+        return it == state.end() ? Json(nullptr) : *it;
+    };
+    const Json logCounts{
+        {"information", tally_.counts[0]}, {"warnings", tally_.counts[1]}, {"errors", tally_.counts[2]}};
+    if (format_ == ReportFormat::Json) {
+        Json timeline = Json::array();
+        for (const Entry& e : timeline_) {
+            Json item{{"time", e.time}, {"frame", e.frame}, {"kind", e.kind}, {"text", e.text}};
+            for (auto it = e.detail.begin(); it != e.detail.end(); ++it)
+                item[it.key()] = it.value();
+            timeline.push_back(std::move(item));
+        }
+        Json run = run_;
+        for (auto it = end.begin(); it != end.end(); ++it)
+            run[it.key()] = it.value();
+        out_ << Json{{"run", run}, {"timeline", timeline}, {"state", state}, {"log", logCounts}}.dump(2)
+             << "\n";
+        return;
+    }
+    out_ << closing << "\n";
+    out_ << "Persisted state:\n";
+    out_ << fmt::format("  currencies     coins {}, stamina {}, diamonds {}\n",
+                        ValueText(value(kCurrencyKeys[0])), ValueText(value(kCurrencyKeys[1])),
+                        ValueText(value(kCurrencyKeys[2])));
+    out_ << fmt::format("  unlocked       {}\n", UnlockedText(value(kUnlockKey)));
+    out_ << fmt::format("  stamina panel  {} (next point at {})\n", ValueText(value(kPanelKey)),
+                        UnixTimeText(value(kNextPointKey)));
+    out_ << fmt::format("  mutes          music {}, effects {}\n", MuteText(value(kMusicKey)),
+                        MuteText(value(kEffectsKey)));
+    out_ << fmt::format("Log: {} information, {} warnings, {} errors\n", tally_.counts[0], tally_.counts[1],
+                        tally_.counts[2])
+         << std::flush;
+}
+
+}  // namespace tumble

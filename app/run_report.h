@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/event_mgr.h"
+#include "platform/content/json_text.h"
+#include "platform/core/delegate.h"
+#include "platform/log/log.h"
+
+namespace tumble {
+
+class Engine;
+class UIWindowEntity;
+struct ScriptCommand;
+
+enum class ReportFormat : int32_t { Text = 0, Json = 1 };
+
+// What a run did, for a reader at a glance: a timeline of what happened, the persisted state at the end and
+// the log's count per level.
+//
+// The timeline observes each subsystem through its public events: windows (UIWindowEntity's visibility
+// change), the event bus (EventMgr::OnRaised), the currencies (CurrencyMgr's change events), the stamina
+// panel, the unlocked levels and the mutes (the preference store's change event, which comes after the
+// commit, so every change reported there survives a kill), the advertisements, the language; scenes are
+// read from the engine after each frame. Script and console commands are entries too, with their answer.
+//
+// Text: each entry is written and flushed as it happens ("  12.34  currency  Power 999 -> 998"), the
+// summary at the end. JSON: one document at the end, {"run", "timeline", "state", "log"}.
+class RunReport {
+public:
+    struct Entry {
+        double time = 0;  // unscaled seconds
+        int64_t frame = 0;
+        std::string
+            kind;  // scene, window, bus, currency, stamina, unlock, ad, language, mute, script, console
+        std::string text;
+        Json detail;  // the entry's values for the JSON form (an object)
+    };
+
+    RunReport(Engine& engine, ReportFormat format, std::ostream& out);
+    ~RunReport();
+    RunReport(const RunReport&) = delete;
+    RunReport& operator=(const RunReport&) = delete;
+
+    // What the run is (the JSON "run" object; the text form writes it as the first line, then the entries
+    // so far, and from then on each entry as it comes).
+    void Begin(std::string headline, Json run);
+    // After each frame: notices a scene that became active.
+    void AfterFrame();
+    // A script or console command and what it did.
+    void Command(const ScriptCommand& command, bool ok, std::string_view answer, std::string_view kind);
+    // Appends an entry at the engine's current time.
+    void Add(std::string kind, std::string text, Json detail = Json::object());
+    // The persisted state and the log counts; writes the JSON document, or the text summary.
+    void Finish(std::string closing, Json end);
+
+    const std::vector<Entry>& Timeline() const { return timeline_; }
+    // The unscaled time of the latest entry (0 before any).
+    double LastEntryTime() const { return timeline_.empty() ? 0 : timeline_.back().time; }
+    size_t LogCount(LogLevel level) const { return tally_.counts[static_cast<size_t>(level)]; }
+    // The persisted values the report shows, read now ({"CurrentCoinNum": 1000, ...}; absent keys left out).
+    static Json PersistedState();
+
+private:
+    class LogTally : public LogSink {
+    public:
+        LogTally() { Log::AddSink(this); }
+        ~LogTally() override { Log::RemoveSink(this); }
+        void Write(const LogEntry& entry) override { ++counts[static_cast<size_t>(entry.level)]; }
+        size_t counts[3] = {0, 0, 0};
+    };
+
+    void OnBusRaised(EventId id);
+    void OnWindow(UIWindowEntity* window, bool shown);
+    void OnPrefChanged(std::string_view key);
+    void Write(const Entry& entry);
+
+    Engine& engine_;
+    ReportFormat format_;
+    std::ostream& out_;
+    bool streaming_ = false;
+    LogTally tally_;
+    Json run_ = Json::object();
+    std::vector<Entry> timeline_;
+    std::string sceneSeen_;
+    std::map<std::string, Json, std::less<>> prefsSeen_;  // the watched keys' last values (null: absent)
+    Delegate<void(EventId)> busHandler_;
+    Delegate<void(UIWindowEntity*, bool)> windowHandler_;
+    Delegate<void(std::string_view)> prefsHandler_;
+};
+
+}  // namespace tumble
