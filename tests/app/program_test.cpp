@@ -7,8 +7,10 @@
 #include <map>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "app/program_child.h"
 #include "foundation/event_mgr.h"
 #include "foundation/save_system.h"
 #include "platform/content/registration.h"
@@ -224,6 +226,25 @@ TEST_F(Program, AConsoleRunsCommandsAsTheyComeAndAnswersEach) {
     EXPECT_NE(out.find("console   call Probe.SetCoins 5: called SetCoins"), std::string::npos) << out;
     EXPECT_NE(out.find("currency  Coin absent -> 5"), std::string::npos) << out;
     EXPECT_NE(out.find("bus       OnFoodEat"), std::string::npos) << out;
+}
+
+TEST_F(Program, AStoredChangeTheReportShowsIsOnDiskWhenTheProgramIsKilledRightAfterIt) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kProbeScene));
+    for (int32_t coins : {5, 6, 70000}) {
+        SCOPED_TRACE(coins);
+        testing::ProgramChild child({"--content", root.string(), "--prefs", prefs, "--console"});
+        child.Send(fmt::format("call Probe SetCoins {}", coins));
+        ASSERT_TRUE(child.WaitFor(fmt::format("-> {}", coins)).has_value()) << child.Transcript();
+        ASSERT_TRUE(child.Kill()) << child.Transcript();
+        PrefsStore store(prefs);
+        EXPECT_EQ(store.GetInt("CurrentCoinNum", -1), coins);
+    }
+    // The store a killed run left is whole: a later run reads it and goes on.
+    testing::ProgramChild child({"--content", root.string(), "--prefs", prefs, "--console"});
+    child.Send("call Probe SetCoins 8");
+    child.Send("quit");
+    EXPECT_EQ(child.Finish(), 0) << child.Transcript();
+    EXPECT_NE(child.Transcript().find("currency  Coin 70000 -> 8"), std::string::npos) << child.Transcript();
 }
 
 TEST_F(Program, TheClockOptionStartsTheWallClockAndTheReportShowsIt) {
