@@ -1,16 +1,21 @@
 #include "app/run_report.h"
 
-#include <climits>
-#include <cmath>
 #include <ostream>
 
 #include <fmt/format.h>
 
 #include "app/script_commands.h"
+#include "audio/audio_mgr.h"
+#include "flow/scenario_mgr.h"
+#include "localization/localization_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs.h"
+#include "platform/publishing/ad_mgr.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_node.h"
 #include "platform/text/text_form.h"
 #include "platform/time/clock.h"
+#include "platform/ui/text.h"
 #include "ui/ui_window_entity.h"
 
 namespace tumble {
@@ -25,18 +30,29 @@ constexpr std::string_view kNextPointKey = "nextPowerUp";
 constexpr std::string_view kMusicKey = "BGM_MUTED";
 constexpr std::string_view kEffectsKey = "FX_MUTED";
 
+// The persisted state the summary shows.
+constexpr std::string_view kStateKeys[] = {"CurrentCoinNum", "CurrentPowerNum", "CurrentDiamondNum",
+                                           "UnlockedLevels", "power",           "nextPowerUp",
+                                           "BGM_MUTED",      "FX_MUTED"};
+// The keys whose changes the timeline hears of from the store, as no owner announces them.
 constexpr std::string_view kWatchedKeys[] = {"CurrentCoinNum", "CurrentPowerNum", "CurrentDiamondNum",
-                                             "UnlockedLevels", "power",           "nextPowerUp",
-                                             "BGM_MUTED",      "FX_MUTED"};
+                                             "UnlockedLevels", "power",           "nextPowerUp"};
 
-// A stored value as JSON, whatever its kind; null when absent.
+// A stored value as JSON, whatever its kind; null when absent, a note when no getter reads it.
 Json PrefValue(std::string_view key) {
-    if (!Prefs::HasKey(key)) return nullptr;
-    constexpr int32_t kNotInt = INT32_MIN;
-    if (const int32_t i = Prefs::GetInt(key, kNotInt); i != kNotInt || Prefs::GetInt(key, 0) == kNotInt)
-        return i;
-    if (const float f = Prefs::GetFloat(key, NAN); !std::isnan(f)) return f;
-    return Prefs::GetString(key);
+    const std::optional<PrefKind> kind = Prefs::KindOf(key);
+    if (!kind) return nullptr;
+    switch (*kind) {
+        case PrefKind::Int:
+            return Prefs::GetInt(key);
+        case PrefKind::Float:
+            return Prefs::GetFloat(key);
+        case PrefKind::String:
+            return Prefs::GetString(key);
+        case PrefKind::Other:
+            break;
+    }
+    return "(a value of no kind the store reads)";
 }
 
 std::string ValueText(const Json& value) {
@@ -63,8 +79,9 @@ std::string UnixTimeText(const Json& value) {
 
 // The level a scenario value stands for: 2 is Level1, 3 is level2 ... (the build list's names).
 std::string LevelName(int64_t scenario) {
-    if (scenario == 2) return "Level1";
-    if (scenario >= 3 && scenario <= 9) return fmt::format("level{}", scenario - 1);
+    if (scenario >= static_cast<int64_t>(ScenarioEnum::Level1) &&
+        scenario <= static_cast<int64_t>(ScenarioEnum::level8))
+        return ToString(static_cast<ScenarioEnum>(scenario));
     return fmt::format("scenario {}", scenario);
 }
 
@@ -97,6 +114,34 @@ RunReport::RunReport(Engine& engine, ReportFormat format, std::ostream& out)
     busHandler_ = [this](EventId id) { OnBusRaised(id); };
     windowHandler_ = [this](UIWindowEntity* window, bool shown) { OnWindow(window, shown); };
     prefsHandler_ = [this](std::string_view key) { OnPrefChanged(key); };
+    musicHandler_ = [this](bool muted) { OnMute("music", muted); };
+    effectsHandler_ = [this](bool muted) { OnMute("effects", muted); };
+    adShownHandler_ = [this](AdKind kind, std::string_view detail) {
+        Add("ad",
+            fmt::format("{} shown{}", ToString(kind), detail.empty() ? "" : " (" + std::string(detail) + ")"),
+            Json{{"ad", ToString(kind)}, {"event", "shown"}, {"detail", detail}});
+    };
+    adWithheldHandler_ = [this](AdKind kind, std::string_view reason) {
+        Add("ad", fmt::format("{} withheld: {}", ToString(kind), reason),
+            Json{{"ad", ToString(kind)}, {"event", "withheld"}, {"detail", reason}});
+    };
+    adClickedHandler_ = [this](AdKind kind) {
+        Add("ad", fmt::format("{} clicked", ToString(kind)),
+            Json{{"ad", ToString(kind)}, {"event", "clicked"}});
+    };
+    rewardEndedHandler_ = [this](AdOutcome outcome) {
+        Add("ad", fmt::format("Reward ended: {}", ToString(outcome)),
+            Json{{"ad", "Reward"}, {"event", "ended"}, {"outcome", ToString(outcome)}});
+    };
+    AdMgr::OnAdShown.Add(adShownHandler_);
+    AdMgr::OnAdWithheld.Add(adWithheldHandler_);
+    AdMgr::OnAdClicked.Add(adClickedHandler_);
+    AdMgr::OnRewardEnded.Add(rewardEndedHandler_);
+    languageHandler_ = [this](LanguageEnum language) {
+        Add("language", ToString(language), Json{{"language", ToString(language)}});
+    };
+    AudioMgr::OnBgmMuteChanged.Add(musicHandler_);
+    AudioMgr::OnFxMuteChanged.Add(effectsHandler_);
     EventMgr::OnRaised.Add(busHandler_);
     UIWindowEntity::OnVisibilityChanged.Add(windowHandler_);
     Prefs::OnChanged.Add(prefsHandler_);
@@ -106,6 +151,13 @@ RunReport::~RunReport() {
     EventMgr::OnRaised.Remove(busHandler_);
     UIWindowEntity::OnVisibilityChanged.Remove(windowHandler_);
     Prefs::OnChanged.Remove(prefsHandler_);
+    AudioMgr::OnBgmMuteChanged.Remove(musicHandler_);
+    AudioMgr::OnFxMuteChanged.Remove(effectsHandler_);
+    if (languageSource_) languageSource_->LanguageChange.Remove(languageHandler_);
+    AdMgr::OnAdShown.Remove(adShownHandler_);
+    AdMgr::OnAdWithheld.Remove(adWithheldHandler_);
+    AdMgr::OnAdClicked.Remove(adClickedHandler_);
+    AdMgr::OnRewardEnded.Remove(rewardEndedHandler_);
 }
 
 void RunReport::Begin(std::string headline, Json run) {
@@ -119,6 +171,13 @@ void RunReport::Begin(std::string headline, Json run) {
 }
 
 void RunReport::AfterFrame() {
+    // The localization manager comes and goes with the scenes that make it; its event is its own.
+    LocalizationManager* l10n = LocalizationManager::instance.get();
+    if (l10n != languageSource_.get()) {
+        if (languageSource_) languageSource_->LanguageChange.Remove(languageHandler_);
+        languageSource_ = Ref<LocalizationManager>(l10n);
+        if (l10n) l10n->LanguageChange.Add(languageHandler_);
+    }
     const Scene& scene = engine_.ActiveScene();
     if (scene.Path() == sceneSeen_) return;
     sceneSeen_ = scene.Path();
@@ -174,19 +233,50 @@ void RunReport::OnPrefChanged(std::string_view key) {
             Add("stamina", "next point at " + UnixTimeText(now), detail);
         } else if (watched == kUnlockKey) {
             Add("unlock", "unlocked levels: " + UnlockedText(now), detail);
-        } else if (watched == kMusicKey) {
-            Add("mute", "music " + MuteText(now), detail);
-        } else if (watched == kEffectsKey) {
-            Add("mute", "effects " + MuteText(now), detail);
         }
     }
 }
 
+void RunReport::OnMute(std::string_view what, bool muted) {
+    Add("mute", fmt::format("{} {}", what, muted ? "muted" : "on"), Json{{"switch", what}, {"muted", muted}});
+}
+
 Json RunReport::PersistedState() {
     Json state = Json::object();
-    for (std::string_view key : kWatchedKeys)
+    for (std::string_view key : kStateKeys)
         if (Json value = PrefValue(key); !value.is_null()) state[std::string(key)] = value;
     return state;
+}
+
+namespace {
+
+void CollectTexts(SceneNode& node, Json& texts) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const Text* text = node.GetComponent<Text>(); text && text->Enabled() && !text->text.empty())
+        texts.push_back(text->text);
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        CollectTexts(*node.Child(i), texts);
+}
+
+}  // namespace
+
+Json RunReport::ScreenTexts() {
+    Json texts = Json::array();
+    for (Scene* scene : engine_.LoadedScenes())
+        for (size_t i = 0; i < scene->RootCount(); ++i)
+            CollectTexts(*scene->Root(i), texts);
+    return texts;
+}
+
+Json RunReport::LiveState() {
+    Json live = Json::object();
+    if (const LocalizationManager* l10n = LocalizationManager::instance.get())
+        live["language"] = ToString(l10n->CurrentLanguage());
+    if (const AudioMgr* audio = AudioMgr::instance.get()) {
+        live["music"] = audio->IsBgmMuted();
+        live["effects"] = audio->IsFxMuted();
+    }
+    return live;
 }
 
 void RunReport::Finish(std::string closing, Json end) {
@@ -197,6 +287,8 @@ void RunReport::Finish(std::string closing, Json end) {
     };
     const Json logCounts{
         {"information", tally_.counts[0]}, {"warnings", tally_.counts[1]}, {"errors", tally_.counts[2]}};
+    Json live = LiveState();
+    live["screen"] = ScreenTexts();
     if (format_ == ReportFormat::Json) {
         Json timeline = Json::array();
         for (const Entry& e : timeline_) {
@@ -208,7 +300,12 @@ void RunReport::Finish(std::string closing, Json end) {
         Json run = run_;
         for (auto it = end.begin(); it != end.end(); ++it)
             run[it.key()] = it.value();
-        out_ << Json{{"run", run}, {"timeline", timeline}, {"state", state}, {"log", logCounts}}.dump(2)
+        out_ << Json{{"run", run},
+                     {"timeline", timeline},
+                     {"state", state},
+                     {"live", live},
+                     {"log", logCounts}}
+                    .dump(2)
              << "\n";
         return;
     }
@@ -222,6 +319,19 @@ void RunReport::Finish(std::string closing, Json end) {
                         UnixTimeText(value(kNextPointKey)));
     out_ << fmt::format("  mutes          music {}, effects {}\n", MuteText(value(kMusicKey)),
                         MuteText(value(kEffectsKey)));
+    if (live.size() > 1) {
+        std::string text;
+        if (live.contains("language")) text = "language " + live["language"].get<std::string>();
+        if (live.contains("music"))
+            text +=
+                fmt::format("{}music {}, effects {}", text.empty() ? "" : "; ",
+                            live["music"] == true ? "muted" : "on", live["effects"] == true ? "muted" : "on");
+        out_ << "Live state:\n  " << text << "\n";
+    }
+    std::string screen;
+    for (const Json& text : live["screen"])
+        screen += (screen.empty() ? "" : " | ") + text.get<std::string>();
+    out_ << "On screen: " << (screen.empty() ? "no text" : screen) << "\n";
     out_ << fmt::format("Log: {} information, {} warnings, {} errors\n", tally_.counts[0], tally_.counts[1],
                         tally_.counts[2])
          << std::flush;

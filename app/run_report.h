@@ -9,13 +9,17 @@
 #include <vector>
 
 #include "foundation/event_mgr.h"
+#include "localization/language_enum.h"
 #include "platform/content/json_text.h"
 #include "platform/core/delegate.h"
+#include "platform/core/ref.h"
 #include "platform/log/log.h"
+#include "platform/publishing/ad_mgr.h"
 
 namespace tumble {
 
 class Engine;
+class LocalizationManager;
 class UIWindowEntity;
 struct ScriptCommand;
 
@@ -25,13 +29,15 @@ enum class ReportFormat : int32_t { Text = 0, Json = 1 };
 // the log's count per level.
 //
 // The timeline observes each subsystem through its public events: windows (UIWindowEntity's visibility
-// change), the event bus (EventMgr::OnRaised), the currencies (CurrencyMgr's change events), the stamina
-// panel, the unlocked levels and the mutes (the preference store's change event, which comes after the
-// commit, so every change reported there survives a kill), the advertisements, the language; scenes are
-// read from the engine after each frame. Script and console commands are entries too, with their answer.
+// change), the event bus (EventMgr::OnRaised), the mutes (AudioMgr's change events, raised once stored),
+// the language (LocalizationManager's LanguageChange), the advertisements (AdMgr's observer events); the
+// currencies, the stamina panel and the unlocked levels through the preference store's change event, which
+// comes after the commit, so every change reported there survives a kill. Scenes are read from the engine
+// after each frame. Script and console commands are entries too, with their answer.
 //
 // Text: each entry is written and flushed as it happens ("  12.34  currency  Power 999 -> 998"), the
-// summary at the end. JSON: one document at the end, {"run", "timeline", "state", "log"}.
+// summary at the end, with the live state of the managers. JSON: one document at the end, {"run", "timeline",
+// "state", "live", "log"}.
 class RunReport {
 public:
     struct Entry {
@@ -66,6 +72,10 @@ public:
     size_t LogCount(LogLevel level) const { return tally_.counts[static_cast<size_t>(level)]; }
     // The persisted values the report shows, read now ({"CurrentCoinNum": 1000, ...}; absent keys left out).
     static Json PersistedState();
+    // What the running managers hold, where they exist: {"language", "music", "effects"} (true: muted).
+    static Json LiveState();
+    // The texts of the enabled Text components active in the hierarchy, in hierarchy order: what is shown.
+    Json ScreenTexts();
 
 private:
     class LogTally : public LogSink {
@@ -79,6 +89,7 @@ private:
     void OnBusRaised(EventId id);
     void OnWindow(UIWindowEntity* window, bool shown);
     void OnPrefChanged(std::string_view key);
+    void OnMute(std::string_view what, bool muted);
     void Write(const Entry& entry);
 
     Engine& engine_;
@@ -93,6 +104,14 @@ private:
     Delegate<void(EventId)> busHandler_;
     Delegate<void(UIWindowEntity*, bool)> windowHandler_;
     Delegate<void(std::string_view)> prefsHandler_;
+    Delegate<void(bool)> musicHandler_;
+    Delegate<void(bool)> effectsHandler_;
+    Delegate<void(LanguageEnum)> languageHandler_;
+    Delegate<void(AdKind, std::string_view)> adShownHandler_;
+    Delegate<void(AdKind, std::string_view)> adWithheldHandler_;
+    Delegate<void(AdKind)> adClickedHandler_;
+    Delegate<void(AdOutcome)> rewardEndedHandler_;
+    Ref<LocalizationManager> languageSource_;  // the manager whose LanguageChange the report hears
 };
 
 }  // namespace tumble

@@ -12,6 +12,7 @@
 #include "platform/content/field_codec.h"
 #include "platform/content/load_context.h"
 #include "platform/core/enum_traits.h"
+#include "platform/publishing/ad_mgr.h"
 
 namespace tumble {
 namespace {
@@ -65,7 +66,7 @@ void ReadCall(const Json& j, ScriptCommand& c, LoadContext& context) {
 }
 
 void AddOutcome(std::string name, ScriptCommand& c, LoadContext& context) {
-    if (std::find(std::begin(kAdOutcomeNames), std::end(kAdOutcomeNames), name) == std::end(kAdOutcomeNames))
+    if (!EnumFromName<AdOutcome>(name))
         context.Fail(
             fmt::format("unknown advertisement outcome \"{}\" (Complete, ClosedEarly or NoFill)", name));
     c.outcomes.push_back(std::move(name));

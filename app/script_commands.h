@@ -39,9 +39,6 @@ struct ScriptCommand {
     std::string path;                           // Click: a node path ("Root/Child/Button") or name
 };
 
-// The advertisement outcomes a script may name, in the advertising layer's order.
-inline constexpr std::string_view kAdOutcomeNames[] = {"Complete", "ClosedEarly", "NoFill"};
-
 // Reads a script: a JSON array whose entries each carry a "time" (unscaled seconds, 0 or more) and one of
 //
 //   "event": an input event, in the members ParseInputScript documents (platform/input/input_event.h)

@@ -10,6 +10,7 @@
 #include "platform/content/field_codec.h"
 #include "platform/content/load_context.h"
 #include "platform/content/wired_event.h"
+#include "platform/core/enum_traits.h"
 #include "platform/core/errors.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_driver.h"
@@ -189,14 +190,13 @@ CommandAnswer ScriptRunner::Call(const ScriptCommand& command) {
 }
 
 CommandAnswer ScriptRunner::Ad(const ScriptCommand& command) {
-    AdMgr* ads = AdMgr::Instance();
-    if (!ads) return {false, "no advertising manager exists yet"};
     std::string chosen;
-    for (const std::string& outcome : command.outcomes) {
-        ads->ForceNextReward(outcome == "Complete");
-        chosen += (chosen.empty() ? "" : ", ") + outcome;
+    for (const std::string& name : command.outcomes) {
+        // The names were checked when the command was read.
+        AdMgr::ForceNextOutcome(EnumFromName<AdOutcome>(name).value_or(AdOutcome::Complete));
+        chosen += (chosen.empty() ? "" : ", ") + name;
     }
-    return {true, "the next advertisements end: " + chosen};
+    return {true, "the next rewarded advertisements end: " + chosen};
 }
 
 CommandAnswer ScriptRunner::Clock(const ScriptCommand& command) {

@@ -198,7 +198,7 @@ TEST_F(Program, ScriptCommandsReachTheBusMethodsButtonsClockAndAdvertising) {
             "call Canvas/Wnd.OnHide: called OnHide on Wnd (UIWindowEntity)",
             "clock 2026-06-06T20:00:00.0000000+00:00: the wall clock reads 2026-06-06T20:00:00.0000000+00:00",
             "clock -5400s: the wall clock reads 2026-06-06T18:30:00.0000000+00:00",
-            "ad Complete: failed: no advertising manager exists yet"}));
+            "ad Complete: the next rewarded advertisements end: Complete"}));
     // The tap went through the input driver and the UI: the button's wired call raised a bus event.
     EXPECT_EQ(Entries(report, "bus"),
               (std::vector<std::string>{"PlayerDeath", "ScoreAdd", "GameStart", "OnFoodEat"}));
@@ -206,7 +206,7 @@ TEST_F(Program, ScriptCommandsReachTheBusMethodsButtonsClockAndAdvertising) {
               (std::vector<std::string>{"Coin absent -> 1100", "Coin 1100 -> 1200"}));
     EXPECT_EQ(Entries(report, "window"), (std::vector<std::string>{"UIWindowEntity \"Wnd\" closed"}));
     EXPECT_EQ(report["state"]["CurrentCoinNum"], 1200);
-    EXPECT_EQ(report["log"]["errors"], 7);
+    EXPECT_EQ(report["log"]["errors"], 6);
     EXPECT_TRUE(log.Contains(script.string() + ":11: call Probe.Fail: the probe fails"));
 }
 
