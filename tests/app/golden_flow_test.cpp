@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,34 @@ TEST_F(GoldenFlow, TheStartUpAsksForConsentOnceThenOpensTheMenu) {
     EXPECT_EQ(Entries(second, "scene"),
               (std::vector<std::string>{"Default entered (build index 0)", "Menu entered (build index 1)"}));
     EXPECT_LT(EntryTime(second, "Menu entered"), 1.0);
+}
+
+// The shipped demo: a win, a locked level unlocked by a completed advertisement, a fail and a revive, a pause
+// back to the menu, a language switch and a mute; then a restart of the program keeps the unlock and the
+// mute.
+TEST_F(GoldenFlow, TheDemoPlaysEveryFlowAndARestartKeepsTheUnlockAndTheMute) {
+    std::ifstream file(fs::path(TUMBLE_TEST_CONTENT_DIR) / "Scripts/Demo.json");
+    const std::string demo((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(demo.empty());
+    const Json first = Play(demo);
+    EXPECT_EQ(Entries(first, "scene"),
+              (std::vector<std::string>{"Default entered (build index 0)", "Menu entered (build index 1)",
+                                        "Level1 entered (build index 2)", "Menu entered (build index 1)",
+                                        "level2 entered (build index 3)", "Menu entered (build index 1)"}));
+    EXPECT_EQ(Entries(first, "unlock"), (std::vector<std::string>{"unlocked levels: Level1, level2"}));
+    EXPECT_EQ(Entries(first, "language"), (std::vector<std::string>{"English"}));
+    EXPECT_EQ(Entries(first, "mute"), (std::vector<std::string>{"music muted"}));
+    // One stamina for each level started; the revive came after its advertisement completed.
+    EXPECT_EQ(first["state"].value("CurrentPowerNum", -1), 997);
+    EXPECT_GT(EntryTime(first, "PlayerRevive"), EntryTime(first, "FailWnd opened"));
+    EXPECT_EQ(first["state"].value("UnlockedLevels", ""), R"({"unlockedLevels":[2,3]})");
+    EXPECT_EQ(first["state"].value("BGM_MUTED", -1), 1);
+
+    const Json second = Play("[]");
+    EXPECT_EQ(second["state"].value("UnlockedLevels", ""), R"({"unlockedLevels":[2,3]})");
+    EXPECT_EQ(second["state"].value("BGM_MUTED", -1), 1);
+    EXPECT_EQ(second["live"].value("music", false), true);
+    EXPECT_EQ(second["state"].value("CurrentPowerNum", -1), 997);
 }
 
 }  // namespace
