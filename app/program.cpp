@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "platform/audio/audio_module.h"
 #include "platform/audio/wav_writer.h"
 #include "platform/content/content_error.h"
+#include "platform/content/project_settings.h"
+#include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_driver.h"
 #include "platform/log/log.h"
@@ -58,6 +61,23 @@ fs::path ScriptOf(const ProgramOptions& options) {
     const fs::path demo = options.content / kDemoScript;
     if (!options.scene.value_or(0) && !options.console && fs::is_regular_file(demo)) return demo;
     return {};
+}
+
+// Reads every template and asset of the content before play, so that a damaged one (a window, a translation
+// table, a sound) ends the run as bad content naming its file and place, not as an error logged mid-game.
+// The folders of the build list's scenes hold scenes, which the scene manager reads.
+void CheckContent(Engine& engine) {
+    std::vector<std::string> sceneFolders;
+    for (const std::string& scene : engine.Project().scenes)
+        sceneFolders.push_back(fs::path(scene).parent_path().generic_string() + "/");
+    auto inSceneFolder = [&](const std::string& path) {
+        return std::any_of(sceneFolders.begin(), sceneFolders.end(),
+                           [&](const std::string& folder) { return path.rfind(folder, 0) == 0; });
+    };
+    for (const std::string& path : engine.Resources().List("")) {
+        if (path == "project" || path.rfind("Scripts/", 0) == 0) continue;  // read by the program itself
+        if (!inSceneFolder(path)) engine.Resources().LoadOrThrow(path);
+    }
 }
 
 // Something that a settled game would not be doing: a scene load or an advertisement.
@@ -112,6 +132,7 @@ ProgramResult RunProgram(const ProgramOptions& options, std::istream& consoleIn,
         // Made before the load, so that what the start scene does at its creation is on the timeline.
         RunReport report(engine, options.report, out);
         engine.LoadScene(startScene);
+        CheckContent(engine);
         const Scene& start = engine.ActiveScene();
         report.Begin(
             fmt::format(

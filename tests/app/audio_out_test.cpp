@@ -51,7 +51,10 @@ protected:
         const fs::path shipped = TUMBLE_TEST_CONTENT_DIR;
         fs::create_directories(content / "Scenes");
         fs::create_directories(content / "Audio");
-        fs::copy(shipped / "Singleton", content / "Singleton", fs::copy_options::recursive);
+        fs::create_directories(content / "Singleton");
+        // Only the audio manager: the program reads every template, and the others name content left out
+        // here.
+        fs::copy_file(shipped / "Singleton" / "AudioMgr.json", content / "Singleton" / "AudioMgr.json");
         fs::copy(shipped / "Audio" / "Mixers", content / "Audio" / "Mixers", fs::copy_options::recursive);
         fs::copy_file(shipped / "Interact.wav", content / "Interact.wav");
         std::ofstream(content / "project.json") << R"({"scenes": ["Scenes/Default"]})";
