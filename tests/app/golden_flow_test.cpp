@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/json_text.h"
+#include "platform/prefs/prefs.h"
 #include "tests/support/program_run.h"
 
 namespace tumble {
@@ -108,6 +110,22 @@ TEST_F(GoldenFlow, TheDemoPlaysEveryFlowAndARestartKeepsTheUnlockAndTheMute) {
     EXPECT_EQ(second["state"].value("BGM_MUTED", -1), 1);
     EXPECT_EQ(second["live"].value("music", false), true);
     EXPECT_EQ(second["state"].value("CurrentPowerNum", -1), 997);
+}
+
+// With no stamina the start button spends nothing and loads nothing: a prompt offers an advertisement.
+TEST_F(GoldenFlow, StartingWithNoStaminaStaysInTheMenuAndOffersAnAdvertisement) {
+    PrefsStore(prefs).SetInt("CurrentPowerNum", 0);
+    const Json run = Play(R"([
+        {"time": 0.5, "click": "ConsentWnd/Panel/AgreeBtn"},
+        {"time": 3.0, "click": "MenuWnd/StartButton"}
+    ])");
+    EXPECT_EQ(Entries(run, "scene"),
+              (std::vector<std::string>{"Default entered (build index 0)", "Menu entered (build index 1)"}));
+    EXPECT_EQ(Entries(run, "currency"), std::vector<std::string>{});
+    EXPECT_EQ(run["state"].value("CurrentPowerNum", -1), 0);
+    // The menu closes whatever follows; the prompt is what the screen shows.
+    const Json screen = run["live"].value("screen", Json::array());
+    EXPECT_NE(std::find(screen.begin(), screen.end(), Json("体力不足")), screen.end()) << screen.dump();
 }
 
 }  // namespace
