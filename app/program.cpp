@@ -16,6 +16,7 @@
 #include "app/run_report.h"
 #include "app/script_commands.h"
 #include "app/script_runner.h"
+#include "flow/scenario_mgr.h"
 #include "platform/audio/audio_format.h"
 #include "platform/audio/audio_module.h"
 #include "platform/audio/wav_writer.h"
@@ -80,9 +81,12 @@ void CheckContent(Engine& engine) {
     }
 }
 
-// Something that a settled game would not be doing: a scene load or an advertisement.
+// Something that a settled game would not be doing: a scene switch (its loading window waits seconds with
+// no load running), a scene load or an advertisement.
 bool Busy(Engine& engine) {
     if (engine.IsLoadingScene()) return true;
+    if (const ScenarioMgr* scenarios = ScenarioMgr::instance.get(); scenarios && scenarios->IsSwitching())
+        return true;
     const AdMgr* ads = AdMgr::Instance();
     return ads && ads->IsShowingReward();
 }

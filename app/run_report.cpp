@@ -145,9 +145,12 @@ RunReport::RunReport(Engine& engine, ReportFormat format, std::ostream& out)
     EventMgr::OnRaised.Add(busHandler_);
     UIWindowEntity::OnVisibilityChanged.Add(windowHandler_);
     Prefs::OnChanged.Add(prefsHandler_);
+    sceneHandler_ = [this](const std::string& name, int32_t buildIndex) { OnSceneEntered(name, buildIndex); };
+    engine_.sceneEntered.Add(sceneHandler_);
 }
 
 RunReport::~RunReport() {
+    engine_.sceneEntered.Remove(sceneHandler_);
     EventMgr::OnRaised.Remove(busHandler_);
     UIWindowEntity::OnVisibilityChanged.Remove(windowHandler_);
     Prefs::OnChanged.Remove(prefsHandler_);
@@ -178,11 +181,12 @@ void RunReport::AfterFrame() {
         languageSource_ = Ref<LocalizationManager>(l10n);
         if (l10n) l10n->LanguageChange.Add(languageHandler_);
     }
-    const Scene& scene = engine_.ActiveScene();
-    if (scene.Path() == sceneSeen_) return;
-    sceneSeen_ = scene.Path();
-    Add("scene", fmt::format("{} entered (build index {})", scene.Name(), scene.BuildIndex()),
-        Json{{"scene", scene.Name()}, {"path", scene.Path()}, {"buildIndex", scene.BuildIndex()}});
+}
+
+void RunReport::OnSceneEntered(const std::string& name, int32_t buildIndex) {
+    // A restart enters the same scene again: each entry is a load of its own.
+    Add("scene", fmt::format("{} entered (build index {})", name, buildIndex),
+        Json{{"scene", name}, {"path", engine_.ActiveScene().Path()}, {"buildIndex", buildIndex}});
 }
 
 void RunReport::Command(const ScriptCommand& command, bool ok, std::string_view answer,

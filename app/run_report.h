@@ -32,8 +32,9 @@ enum class ReportFormat : int32_t { Text = 0, Json = 1 };
 // change), the event bus (EventMgr::OnRaised), the mutes (AudioMgr's change events, raised once stored),
 // the language (LocalizationManager's LanguageChange), the advertisements (AdMgr's observer events); the
 // currencies, the stamina panel and the unlocked levels through the preference store's change event, which
-// comes after the commit, so every change reported there survives a kill. Scenes are read from the engine
-// after each frame. Script and console commands are entries too, with their answer.
+// comes after the commit, so every change reported there survives a kill; scenes through the engine's
+// sceneEntered, once per load (a restart too). Script and console commands are entries too, with their
+// answer.
 //
 // Text: each entry is written and flushed as it happens ("  12.34  currency  Power 999 -> 998"), the
 // summary at the end, with the live state of the managers. JSON: one document at the end, {"run", "timeline",
@@ -57,7 +58,7 @@ public:
     // What the run is (the JSON "run" object; the text form writes it as the first line, then the entries
     // so far, and from then on each entry as it comes).
     void Begin(std::string headline, Json run);
-    // After each frame: notices a scene that became active.
+    // After each frame: follows the localization manager that the scenes made.
     void AfterFrame();
     // A script or console command and what it did.
     void Command(const ScriptCommand& command, bool ok, std::string_view answer, std::string_view kind);
@@ -88,6 +89,7 @@ private:
 
     void OnBusRaised(EventId id);
     void OnWindow(UIWindowEntity* window, bool shown);
+    void OnSceneEntered(const std::string& name, int32_t buildIndex);
     void OnPrefChanged(std::string_view key);
     void OnMute(std::string_view what, bool muted);
     void Write(const Entry& entry);
@@ -99,10 +101,10 @@ private:
     LogTally tally_;
     Json run_ = Json::object();
     std::vector<Entry> timeline_;
-    std::string sceneSeen_;
     std::map<std::string, Json, std::less<>> prefsSeen_;  // the watched keys' last values (null: absent)
     Delegate<void(EventId)> busHandler_;
     Delegate<void(UIWindowEntity*, bool)> windowHandler_;
+    Delegate<void(const std::string&, int32_t)> sceneHandler_;
     Delegate<void(std::string_view)> prefsHandler_;
     Delegate<void(bool)> musicHandler_;
     Delegate<void(bool)> effectsHandler_;

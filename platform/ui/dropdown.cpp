@@ -63,7 +63,9 @@ TUMBLE_REGISTER(Dropdown) {
         .Field("value", &Dropdown::value_)
         .Field("onValueChanged", &Dropdown::onValueChanged)
         .Field("captionText", &Dropdown::captionText)
-        .Field("interactable", &Dropdown::interactable);
+        .Field("interactable", &Dropdown::interactable)
+        // A choice made by wiring or by a script, as a tap on an option of the open list would make it.
+        .Method("SetValue", &Dropdown::SetValue);
 }
 
 }  // namespace tumble

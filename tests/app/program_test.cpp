@@ -247,6 +247,59 @@ TEST_F(Program, AStoredChangeTheReportShowsIsOnDiskWhenTheProgramIsKilledRightAf
     EXPECT_NE(child.Transcript().find("currency  Coin 70000 -> 8"), std::string::npos) << child.Transcript();
 }
 
+// The game's own stored changes on the shipped content: each console step waits for a report line, then
+// types a command; the child is killed right after the report shows the change, which must be on disk.
+TEST_F(Program, TheGamesStoredChangesAreOnDiskWhenTheProgramIsKilledRightAfterTheReportShowsThem) {
+    struct Step {
+        std::string waitFor;
+        std::string send;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::string change;  // the report line that shows the change
+        std::string key;
+        Json stored;  // what the key holds on disk after the kill
+    };
+    const Case cases[] = {
+        {"stamina spent on a level's start",
+         {{"MenuWnd opened", "click MenuWnd/StartButton"}},
+         "currency  Power absent -> 998",
+         "CurrentPowerNum",
+         998},
+        {"a level unlocked by a rewarded advertisement",
+         {{"MenuWnd opened", "click MenuWnd/SelectLevelButton"},
+          {"SelectedLevelWnd opened", "ad Complete"},
+          {"ad Complete", "click SelectedLevelWnd/Levels/Level3Btn"}},
+         "unlock    unlocked levels: Level1, level2",
+         "UnlockedLevels",
+         R"({"unlockedLevels":[2,3]})"},
+        {"the music muted",
+         {{"MenuWnd opened", "click MenuWnd/Settings/MusicToggle"}},
+         "mute      music muted",
+         "BGM_MUTED",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(prefs);
+        PrefsStore(prefs).SetInt("Publishing.PrivacyAccepted", 1);
+        testing::ProgramChild child({"--content", TUMBLE_TEST_CONTENT_DIR, "--prefs", prefs, "--console"});
+        for (const Step& step : c.steps) {
+            ASSERT_TRUE(child.WaitFor(step.waitFor).has_value()) << step.waitFor << "\n"
+                                                                 << child.Transcript();
+            child.Send(step.send);
+        }
+        ASSERT_TRUE(child.WaitFor(c.change).has_value()) << child.Transcript();
+        ASSERT_TRUE(child.Kill()) << child.Transcript();
+        PrefsStore store(prefs);
+        if (c.stored.is_string())
+            EXPECT_EQ(store.GetString(c.key, "absent"), c.stored.get<std::string>());
+        else
+            EXPECT_EQ(store.GetInt(c.key, -1), c.stored.get<int32_t>());
+    }
+}
+
 TEST_F(Program, TheClockOptionStartsTheWallClockAndTheReportShowsIt) {
     fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kProbeScene));
     std::string out, err;
