@@ -189,6 +189,9 @@ TEST_F(GoldenFlow, AFailedLevelIsRevivedOnlyByACompletedAdvertisementThenRetried
     const std::vector<double> entered = TimesOf(run, "Level1 entered (build index 2)");
     ASSERT_EQ(entered.size(), 2u);
     EXPECT_GT(entered[1], 22.0);
+    // The run went on until the level was playable again: the loading window closed after the retry.
+    EXPECT_GT(TimesOf(run, "LoadingWnd closed").back(), entered[1]);
+    EXPECT_GT(TimesOf(run, "GameStart").back(), entered[1]);
     EXPECT_EQ(Entries(run, "currency"), (std::vector<std::string>{"Power absent -> 998"}));
     EXPECT_EQ(run["state"].value("CurrentPowerNum", -1), 998);
     EXPECT_EQ(run["run"].value("endScene", ""), "Level1");
@@ -221,6 +224,33 @@ TEST_F(GoldenFlow, PausingThenReturningToTheMenuRestoresTheTimeAndSpendsNothing)
     const std::vector<std::string> menu = EntriesStarting(run, "window", "MenuWnd");
     ASSERT_FALSE(menu.empty());
     EXPECT_EQ(menu.back(), "MenuWnd opened");
+}
+
+// Taps in quick succession on the menu's start button or on a level button: one stamina, one load.
+TEST_F(GoldenFlow, ADoubleTapOnStartOrALevelButtonSpendsOnceAndLoadsOnce) {
+    struct Case {
+        const char* what;
+        const char* open;  // what opens the button's window, if anything
+        const char* button;
+    };
+    const Case cases[] = {
+        {"the start button", nullptr, "MenuWnd/StartButton"},
+        {"a level button", "MenuWnd/SelectLevelButton", "SelectedLevelWnd/Levels/Level2Btn"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(prefs);
+        std::string script = R"([{"time": 0.5, "click": "ConsentWnd/Panel/AgreeBtn"})";
+        if (c.open) script += fmt::format(R"(, {{"time": 2.0, "click": "{}"}})", c.open);
+        for (const char* time : {"3.0", "3.02", "3.04", "3.2"})
+            script += fmt::format(R"(, {{"time": {}, "click": "{}"}})", time, c.button);
+        const Json run = Play(script + "]");
+        EXPECT_EQ(Entries(run, "scene"),
+                  (std::vector<std::string>{"Default entered (build index 0)", "Menu entered (build index 1)",
+                                            "Level1 entered (build index 2)"}));
+        EXPECT_EQ(Entries(run, "currency"), (std::vector<std::string>{"Power absent -> 998"}));
+        EXPECT_EQ(TimesOf(run, "TransportStart").size(), 1u);
+        EXPECT_EQ(run["state"].value("CurrentPowerNum", -1), 998);
+    }
 }
 
 // The translation table the screens read, as the game ships it.

@@ -16,6 +16,7 @@
 #include "platform/content/registration.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/time/clock.h"
 #include "tests/support/program_run.h"
 
 namespace tumble {
@@ -259,8 +260,11 @@ TEST_F(Program, TheGamesStoredChangesAreOnDiskWhenTheProgramIsKilledRightAfterTh
         std::vector<Step> steps;
         std::string change;  // the report line that shows the change
         std::string key;
-        Json stored;  // what the key holds on disk after the kill
+        Json stored;                                            // what the key holds on disk after the kill
+        std::vector<std::pair<std::string, Json>> seeded = {};  // stored before the run
     };
+    // A stamina panel point that came due while the program was closed (the clock stands at 20:00).
+    const std::string due = std::to_string(DateTime::FromParts(2026, 6, 6, 19, 0, 0, 0).ToUnixSeconds());
     const Case cases[] = {
         {"stamina spent on a level's start",
          {{"MenuWnd opened", "click MenuWnd/StartButton"}},
@@ -279,12 +283,28 @@ TEST_F(Program, TheGamesStoredChangesAreOnDiskWhenTheProgramIsKilledRightAfterTh
          "mute      music muted",
          "BGM_MUTED",
          1},
+        {"a stamina panel point",
+         {},
+         "stamina   panel 20 -> 21",
+         "power",
+         21,
+         {{"power", 20}, {"nextPowerUp", due}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(prefs);
-        PrefsStore(prefs).SetInt("Publishing.PrivacyAccepted", 1);
-        testing::ProgramChild child({"--content", TUMBLE_TEST_CONTENT_DIR, "--prefs", prefs, "--console"});
+        {
+            PrefsStore seed(prefs);
+            seed.SetInt("Publishing.PrivacyAccepted", 1);
+            for (const auto& [key, value] : c.seeded) {
+                if (value.is_string())
+                    seed.SetString(key, value.get<std::string>());
+                else
+                    seed.SetInt(key, value.get<int32_t>());
+            }
+        }
+        testing::ProgramChild child({"--content", TUMBLE_TEST_CONTENT_DIR, "--prefs", prefs, "--console",
+                                     "--clock", "2026-06-06T20:00:00Z"});
         for (const Step& step : c.steps) {
             ASSERT_TRUE(child.WaitFor(step.waitFor).has_value()) << step.waitFor << "\n"
                                                                  << child.Transcript();
