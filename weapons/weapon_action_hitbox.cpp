@@ -2,8 +2,9 @@
 
 #include "entities/entity.h"
 #include "platform/content/registration.h"
-#include "platform/physics2d/physics2d.h"
+#include "platform/physics2d/collider2d.h"
 #include "weapons/weapon_animation_event_handler.h"
+#include "weapons/weapon_box_query.h"
 
 namespace tumble {
 
@@ -48,14 +49,9 @@ void WeaponActionHitbox::CheckHitbox() {
     const tumble::Entity* entity = Entity.get();
     const WeaponHitBoxData* record = data();
     if (!entity || !record) return;
-    const float facing = static_cast<float>(entity->FacingDirection());
-    const Vector3 position = Node().Position();
     const Rect& box = currentAttackData.Hitbox;
-    offset = Vector2(position.x + box.x * facing, position.y + box.y);
-    Physics2D::OverlapBoxAll(offset, Vector2(box.width, box.height), 0.0f, record->DamageableLayers, query_);
-    detected.clear();
-    for (Collider2D* collider : query_)
-        detected.emplace_back(collider);
+    offset = QueryWeaponBox(Node(), entity->FacingDirection(), Vector2(box.x, box.y),
+                            Vector2(box.width, box.height), record->DamageableLayers, query_, detected);
     if (!detected.empty()) OnDetected.Invoke(detected);
 }
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "entities/core.h"
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
 namespace tumble {
 
-class Core;
 class Entity;
 class Weapon;
 class WeaponAnimationEventHandler;
@@ -35,6 +35,16 @@ protected:
 
     // OnInit found the weapon (and it still lives): the hooks may subscribe.
     bool Initialised() const { return weapon.get() != nullptr; }
+
+    // A core component of the owning entity through `cache`, asked of the core while the cache is empty
+    // (the core logs a miss).
+    template <typename T>
+    T* FromCore(Ref<T>& cache) const {
+        if (!cache) {
+            if (const tumble::Core* c = core.get()) c->GetCoreComponent(cache);
+        }
+        return cache.get();
+    }
 
     Ref<tumble::Weapon> weapon;
     Ref<WeaponAnimationEventHandler> eventHandler;

@@ -40,6 +40,9 @@ protected:
     WeaponComponentData(std::string name, std::vector<const TypeInfo*> dependencies)
         : componentDependencies(std::move(dependencies)), componentName(std::move(name)) {}
 
+    // The shared check of a query box's size: neither side may be negative.
+    static std::optional<detail::ContentIssue> CheckBoxSize(std::string place, float width, float height);
+
     std::vector<const TypeInfo*> componentDependencies;
     std::string componentName;
 

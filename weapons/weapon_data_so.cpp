@@ -30,6 +30,13 @@ std::optional<detail::ContentIssue> WeaponComponentData::CheckData(int32_t) cons
     return std::nullopt;
 }
 
+std::optional<detail::ContentIssue> WeaponComponentData::CheckBoxSize(std::string place, float width,
+                                                                      float height) {
+    if (width >= 0 && height >= 0) return std::nullopt;
+    return detail::ContentIssue{std::move(place),
+                                fmt::format("a box cannot have a negative size ({} x {})", width, height)};
+}
+
 std::vector<const TypeInfo*> WeaponDataSO::GetAllDependencies() const {
     std::vector<const TypeInfo*> result;
     for (const auto& record : componentDataList) {

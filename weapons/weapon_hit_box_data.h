@@ -6,12 +6,18 @@
 
 namespace tumble {
 
-// The hit boxes of a melee weapon, per attack, and the layers they hit. Needs WeaponActionHitbox.
+// The hit boxes of a melee weapon, per attack, and the layers they hit. Needs WeaponActionHitbox. Loading
+// refuses a box of negative size.
 class WeaponHitBoxData : public WeaponComponentDataOf<WeaponHitBoxStruct> {
 public:
     WeaponHitBoxData();
 
     LayerMask DamageableLayers;
+
+protected:
+    std::optional<detail::ContentIssue> CheckEntry(const WeaponHitBoxStruct& entry) const override {
+        return CheckBoxSize("/Hitbox", entry.Hitbox.width, entry.Hitbox.height);
+    }
 };
 
 }  // namespace tumble

@@ -17,12 +17,7 @@ template <typename T>
 class WeaponKnockback : public WeaponComponentOf<T> {
 public:
     // The owning entity's Movement, asked of the core on first use.
-    tumble::Movement* Movement() {
-        if (!movement) {
-            if (const tumble::Core* c = this->core.get()) c->GetCoreComponent(movement);
-        }
-        return movement.get();
-    }
+    tumble::Movement* Movement() { return this->FromCore(movement); }
 
     void CheckKnockback(SceneNode* target, const WeaponKnockbackStruct& entry) {
         tumble::Movement* m = Movement();

@@ -12,6 +12,7 @@
 #include "platform/physics2d/physics2d.h"
 #include "support/engine_fixture.h"
 #include "weapons/damage_on_hitbox_action.h"
+#include "weapons/hit_recorder.h"
 #include "weapons/knockback_on_hitbox_action.h"
 #include "weapons/poise_on_hitbox_action.h"
 #include "weapons/weapon_action_hitbox.h"
@@ -24,19 +25,9 @@ using testing::FighterOptions;
 using testing::FindFighter;
 using testing::RegisterJson;
 
-// Records what reaches a receiver, before anything else changes it.
-template <typename Base, typename Data>
-class Recorder : public Base {
-public:
-    std::vector<Data> seen;
-    Data ModifyValue(Data value) override {
-        seen.push_back(value);
-        return value;
-    }
-};
-using DamageRecorder = Recorder<DamageModifier, DamageData>;
-using KnockbackRecorder = Recorder<KnockbackModifier, KnockbackData>;
-using PoiseRecorder = Recorder<PoiseModifier, PoiseData>;
+using testing::DamageRecorder;
+using testing::KnockbackRecorder;
+using testing::PoiseRecorder;
 
 // Runs an action while a hit is folded, as a hit that kills and recycles its target would.
 class ActingModifier : public DamageModifier {

@@ -95,13 +95,16 @@ inline Fighter FindFighter(std::string_view name) {
 }
 
 // A controller for test weapons: "Idle" until "Active", then "Attack<Counter>" (three attacks), back to
-// "Idle" when "Active" clears. Each attack clip is `Tests/Weapons/Attack<i>`, registered by the case.
+// "Idle" when "Active" clears; the "Parry" trigger leads to "Parried" from anywhere. Each attack clip is
+// `Tests/Weapons/Attack<i>`, registered by the case.
 inline const char* kTestController = R"({"type": "AnimatorController",
   "parameters": [{"name": "Active", "kind": "Bool"}, {"name": "Counter", "kind": "Int"},
                  {"name": "Hold", "kind": "Bool"}, {"name": "Cancel", "kind": "Bool"},
                  {"name": "Parry", "kind": "Trigger"}],
   "defaultState": "Idle",
+  "anyStateTransitions": [{"to": "Parried", "conditions": [{"parameter": "Parry"}]}],
   "states": [
+    {"name": "Parried", "loop": true, "transitions": [{"to": "Idle", "conditions": [{"parameter": "Active", "mode": "False"}]}]},
     {"name": "Idle", "loop": true, "transitions": [
       {"to": "Attack0", "conditions": [{"parameter": "Active"}, {"parameter": "Counter", "mode": "Equals", "threshold": 0}]},
       {"to": "Attack1", "conditions": [{"parameter": "Active"}, {"parameter": "Counter", "mode": "Equals", "threshold": 1}]},

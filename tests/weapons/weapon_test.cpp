@@ -161,6 +161,12 @@ TEST_F(WeaponTest, BadWeaponDataIsAContentErrorNamingTheFileAndThePlace) {
         {"a bad field", R"({"type": "WeaponDataSO", "componentDataList": [
             {"type": "WeaponHitBoxData", "repeatData": true, "data": [{"Hitbox": {"x": "one"}}]}]})",
          "/componentDataList/0/data/0/Hitbox/x", "expected a number"},
+        {"a box of negative size", R"({"type": "WeaponDataSO", "NumberOfAttacks": 2, "componentDataList": [
+            {"type": "WeaponHitBoxData", "data": [{}, {"Hitbox": {"width": -1, "height": 1}}]}]})",
+         "/componentDataList/0/data/1/Hitbox", "negative size"},
+        {"a parry box of negative size", R"({"type": "WeaponDataSO", "componentDataList": [
+            {"type": "ParryComponentData", "repeatData": true, "data": [{"ParryHitbox": {"height": -2}}]}]})",
+         "/componentDataList/0/data/0/ParryHitbox", "negative size"},
     };
     int n = 0;
     for (const Case& c : cases) {
