@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/content/registration.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/scene/scene_node.h"
 
@@ -27,6 +28,7 @@ void ParticleSystem::Play(bool withChildren) {
         }
         s.playing_ = true;
         s.emitting_ = true;
+        s.playedOut_ = true;
     });
 }
 
@@ -81,6 +83,18 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnFrame() {
     Component::OnFrame();
     Simulate(Time::deltaTime());
+    if (!playedOut_ || IsAlive()) return;
+    playedOut_ = false;
+    switch (stopAction) {
+        case ParticleSystemStopAction::None:
+            break;
+        case ParticleSystemStopAction::Disable:
+            Node().SetActive(false);
+            break;
+        case ParticleSystemStopAction::Destroy:
+            Destroy(&Node());
+            break;
+    }
 }
 
 TUMBLE_REGISTER(ParticleSystem) {
@@ -91,7 +105,8 @@ TUMBLE_REGISTER(ParticleSystem) {
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("simulationSpeed", &ParticleSystem::simulationSpeed);
+        .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
+        .Field("stopAction", &ParticleSystem::stopAction);
 }
 
 }  // namespace tumble

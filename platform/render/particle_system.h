@@ -3,9 +3,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/enum_traits.h"
 #include "platform/scene/component.h"
 
 namespace tumble {
+
+// What a particle system does once it has played out (it played, then stopped emitting and its last
+// particle died), seen at its next frame: nothing, deactivate its node, or destroy its node (at the end of
+// that frame). Effects left in the world (a trail detached from a removed projectile) end this way
+// instead of piling up.
+enum class ParticleSystemStopAction : int32_t { None = 0, Disable = 1, Destroy = 2 };
+TUMBLE_ENUM(ParticleSystemStopAction, None, Disable, Destroy)
 
 // A headless particle emitter: it counts particles rather than drawing them. While playing and emitting it
 // emits `emissionRate` particles per second (up to maxParticles), each living `startLifetime` seconds; a
@@ -25,6 +33,7 @@ public:
     float emissionRate = 10;  // particles per second
     int32_t maxParticles = 1000;
     float simulationSpeed = 1;
+    ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
@@ -50,6 +59,7 @@ private:
     std::vector<float> particles_;  // remaining lifetime of each living particle
     bool playing_ = false;
     bool emitting_ = false;
+    bool playedOut_ = false;  // it played since its stop action last ran
     float time_ = 0;
     double emitDebt_ = 0;
 };

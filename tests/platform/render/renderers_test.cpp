@@ -183,6 +183,45 @@ TEST_F(Renderers, AParticleSystemThatDoesNotLoopStopsEmittingAfterItsDuration) {
     EXPECT_EQ(burst->ParticleCount(), 1) << "capped by maxParticles";
 }
 
+TEST_F(Renderers, AParticleSystemThatPlayedOutRunsItsStopActionOnce) {
+    struct Case {
+        const char* name;
+        ParticleSystemStopAction action;
+        bool particlesFirst;  // particles were emitted before the stop
+        bool alive;           // the node afterwards
+        bool active;
+    };
+    const Case cases[] = {
+        {"nothing: the node stays", ParticleSystemStopAction::None, true, true, true},
+        {"disable: the node goes inactive", ParticleSystemStopAction::Disable, true, true, false},
+        {"destroy: the node goes", ParticleSystemStopAction::Destroy, true, false, false},
+        {"destroy, stopped before any particle", ParticleSystemStopAction::Destroy, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneNode* node = SceneNode::Create("Trail");
+        const Ref<SceneNode> ref(node);
+        auto* system = node->AddComponent<ParticleSystem>();
+        system->emissionRate = 8;
+        system->startLifetime = 0.25f;
+        system->stopAction = c.action;
+        if (c.particlesFirst) engine.RunFrames(2, 0.125f);
+        system->Stop();
+        if (c.particlesFirst) {
+            engine.RunFrames(1, 0.125f);
+            ASSERT_TRUE(ref);
+            EXPECT_TRUE(ref->ActiveSelf()) << "a particle still lives";
+        }
+        engine.RunFrames(2, 0.125f);
+        EXPECT_EQ(static_cast<bool>(ref), c.alive);
+        if (ref) {
+            EXPECT_EQ(ref->ActiveSelf(), c.active);
+            Destroy(ref.get());
+        }
+        engine.RunFrames(1, 0.125f);
+    }
+}
+
 TEST_F(Renderers, EveryRendererLoadsFromContentAndIsCopiedByInstantiate) {
     Glow();
     engine.Resources().RegisterSource("Sprites/Arrow", {{"type", "Sprite"}, {"rect", {0, 0, 32, 8}}});

@@ -1,0 +1,50 @@
+#include "projectiles/despawn_projectile_on_stick.h"
+
+#include "platform/content/registration.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(DespawnProjectileOnStick) {
+    t.Base<ProjectileComponent>();
+}
+
+TUMBLE_REGISTER(DespawnProjectileOnStickData) {
+    t.Base<ProjectileComponentData>().Field("DespawnTime", &DespawnProjectileOnStickData::DespawnTime);
+}
+
+void DespawnProjectileOnStickData::Check(std::string& field, std::string& problem) const {
+    if (DespawnTime < 0) {
+        field = "DespawnTime";
+        problem = "expected a time of 0 or more";
+    }
+}
+
+void DespawnProjectileOnStick::OnInit(Entity* _entity) {
+    ProjectileComponentOf::OnInit(_entity);
+    stickInEnvironment.Attach(*this, Event<>::Handler::Bind<&DespawnProjectileOnStick::HandleStick>(this));
+}
+
+void DespawnProjectileOnStick::OnDisable() {
+    stickInEnvironment.Detach(*this);
+    if (despawnTimer)
+        despawnTimer->OnTimerDone.Remove(Event<>::Handler::Bind<&DespawnProjectileOnStick::Despawn>(this));
+    ProjectileComponentOf::OnDisable();
+}
+
+void DespawnProjectileOnStick::HandleStick() {
+    const DespawnProjectileOnStickData* data = Data();
+    if (!data) return;
+    despawnTimer.reset();
+    despawnTimer.emplace(data->DespawnTime);
+    despawnTimer->OnTimerDone.Add(Event<>::Handler::Bind<&DespawnProjectileOnStick::Despawn>(this));
+}
+
+void DespawnProjectileOnStick::OnFrame() {
+    if (despawnTimer) despawnTimer->Tick();
+}
+
+void DespawnProjectileOnStick::Despawn() {
+    if (tumble::Projectile* owner = Projectile()) owner->Disable();
+}
+
+}  // namespace tumble

@@ -1,0 +1,69 @@
+#include "projectiles/particles.h"
+
+#include "platform/content/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/particle_system.h"
+#include "projectiles/particle_container.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(Particles) {
+    t.Base<ProjectileComponent>();
+}
+
+TUMBLE_REGISTER(ParticlesData) {
+    t.Base<ProjectileComponentData>().Field("trailTemplate", &ParticlesData::trailTemplate);
+}
+
+void ParticlesData::Check(std::string& field, std::string& problem) const {
+    if (!trailTemplate) {
+        field = "trailTemplate";
+        problem = "expected the trail's template";
+    } else if (!trailTemplate->GetComponentInChildren<ParticleSystem>(true)) {
+        field = "trailTemplate";
+        problem = "expected a template with a particle system";
+    }
+}
+
+void Particles::OnCreate() {
+    ProjectileComponentOf::OnCreate();
+    particleContainer = FindParticleContainer(*this);
+}
+
+void Particles::OnEnable() {
+    ProjectileComponentOf::OnEnable();
+    if (tumble::Projectile* owner = Projectile()) {
+        Subscribe(owner->OnBeforeDisable, Event<>::Handler::Bind<&Particles::MoveParticles>(this));
+        listening_ = owner;
+    }
+}
+
+void Particles::OnDisable() {
+    if (tumble::Projectile* owner = listening_.get())
+        Unsubscribe(owner->OnBeforeDisable, Event<>::Handler::Bind<&Particles::MoveParticles>(this));
+    listening_ = nullptr;
+    ProjectileComponentOf::OnDisable();
+}
+
+void Particles::Init() {
+    FetchData();
+    const ParticlesData* data = Data();
+    if (!data || !data->trailTemplate) return;
+    const Ref<Particles> self(this);
+    SceneNode* trail = Instantiate(*data->trailTemplate, &Node());
+    if (!self || !trail) return;
+    particles = trail;
+    particlesScript = trail->GetComponentInChildren<ParticleSystem>(true);
+}
+
+void Particles::MoveParticles() {
+    SceneNode* trail = particles.get();
+    if (!trail) return;
+    if (ParticleSystem* system = particlesScript.get()) system->Stop(true);
+    trail->SetParent(particleContainer.get());
+    particles = nullptr;  // the trail is the container's now
+    particlesScript = nullptr;
+}
+
+}  // namespace tumble

@@ -1,0 +1,52 @@
+#include "projectiles/particles_on_disable.h"
+
+#include "platform/content/registration.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "projectiles/particle_container.h"
+
+namespace tumble {
+
+TUMBLE_REGISTER(ParticlesOnDisable) {
+    t.Base<ProjectileComponent>();
+}
+
+TUMBLE_REGISTER(ParticlesOnDisableData) {
+    t.Base<ProjectileComponentData>().Field("DespawnParticles", &ParticlesOnDisableData::DespawnParticles);
+}
+
+void ParticlesOnDisableData::Check(std::string& field, std::string& problem) const {
+    if (!DespawnParticles) {
+        field = "DespawnParticles";
+        problem = "expected the removal effect's template";
+    }
+}
+
+void ParticlesOnDisable::OnInit(Entity* _entity) {
+    ProjectileComponentOf::OnInit(_entity);
+    particleContainer = FindParticleContainer(*this);
+    tumble::Projectile* owner = Projectile();
+    if (!owner) return;
+    if (tumble::Projectile* before = listening_.get())
+        Unsubscribe(before->OnBeforeDisable,
+                    Event<>::Handler::Bind<&ParticlesOnDisable::StartParticles>(this));
+    Subscribe(owner->OnBeforeDisable, Event<>::Handler::Bind<&ParticlesOnDisable::StartParticles>(this));
+    listening_ = owner;
+}
+
+void ParticlesOnDisable::OnDisable() {
+    if (tumble::Projectile* owner = listening_.get())
+        Unsubscribe(owner->OnBeforeDisable,
+                    Event<>::Handler::Bind<&ParticlesOnDisable::StartParticles>(this));
+    listening_ = nullptr;
+    ProjectileComponentOf::OnDisable();
+}
+
+void ParticlesOnDisable::StartParticles() {
+    const ParticlesOnDisableData* data = Data();
+    if (!data || !data->DespawnParticles) return;
+    const float turn = Random::Range(0.0f, 360.0f);
+    Instantiate(*data->DespawnParticles, Node().Position(), math::Euler(0, 0, turn), particleContainer.get());
+}
+
+}  // namespace tumble
