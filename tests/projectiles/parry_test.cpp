@@ -10,9 +10,9 @@ namespace {
 
 using testing::EntityRig;
 
-class ParryTest : public testing::ProjectileFixture {
+class ProjectileParryTest : public testing::ProjectileFixture {
 protected:
-    ParryTest() {
+    ProjectileParryTest() {
         SceneNode* container = SceneNode::Create("Effects");
         container->SetTag("ParticleContainer");
         engine.Resources().RegisterSource("Test/Puff", Json{{"node", {{"name", "Puff"}}}});
@@ -29,7 +29,7 @@ protected:
     ProjectileDataSO* data = nullptr;
 };
 
-TEST_F(ParryTest, AProjectileCarriesATriggerBoxOnTheParryableLayerThatForwardsToIt) {
+TEST_F(ProjectileParryTest, AProjectileCarriesATriggerBoxOnTheParryableLayerThatForwardsToIt) {
     EntityRig archer = Fighter("Archer", TeamId::Team5, {4, 0}, kEnemy);
     Projectile* arrow = Spawn(Template("Test/ArrowT"), data, Vector3(1, 1, 0), 180, archer.entity);
     SceneNode* child = arrow->Node().Find("ParryCollider");
@@ -51,7 +51,7 @@ TEST_F(ParryTest, AProjectileCarriesATriggerBoxOnTheParryableLayerThatForwardsTo
     EXPECT_EQ(child->GetComponent<ParryableCollider>()->GetParent(), archer.entity);
 }
 
-TEST_F(ParryTest, AParryReplacesTheProjectileWithOneFlyingBackAtTheShooterOwnedByTheParrier) {
+TEST_F(ProjectileParryTest, AParryReplacesTheProjectileWithOneFlyingBackAtTheShooterOwnedByTheParrier) {
     EntityRig archer = Fighter("Archer", TeamId::Team5, {4, 0}, kEnemy);
     EntityRig hero = Fighter("Hero", TeamId::Team1, {-2, 0}, kPlayer);
     Projectile* arrow = Spawn(Template("Test/ArrowT"), data, Vector3(0, 0, 0), 180, archer.entity);
