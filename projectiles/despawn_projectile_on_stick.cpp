@@ -12,11 +12,11 @@ TUMBLE_REGISTER(DespawnProjectileOnStickData) {
     t.Base<ProjectileComponentData>().Field("DespawnTime", &DespawnProjectileOnStickData::DespawnTime);
 }
 
-void DespawnProjectileOnStickData::Check(std::string& field, std::string& problem) const {
+std::optional<detail::ContentIssue> DespawnProjectileOnStickData::CheckData() const {
     if (DespawnTime < 0) {
-        field = "DespawnTime";
-        problem = "expected a time of 0 or more";
+        return detail::ContentIssue{"/DespawnTime", "expected a time of 0 or more"};
     }
+    return std::nullopt;
 }
 
 void DespawnProjectileOnStick::OnInit(Entity* _entity) {

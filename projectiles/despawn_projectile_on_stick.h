@@ -32,7 +32,7 @@ class DespawnProjectileOnStickData
 public:
     float DespawnTime = 0;  // seconds after sticking
 
-    void Check(std::string& field, std::string& problem) const override;
+    std::optional<detail::ContentIssue> CheckData() const override;
 };
 
 }  // namespace tumble

@@ -20,12 +20,12 @@ TUMBLE_REGISTER(DirectTowardsAccessibleTargetData) {
         .Field("evaluationCurve", &DirectTowardsAccessibleTargetData::evaluationCurve);
 }
 
-void DirectTowardsAccessibleTargetData::Check(std::string& field, std::string& problem) const {
+std::optional<detail::ContentIssue> DirectTowardsAccessibleTargetData::CheckData() const {
     // The ramp divides by it.
     if (!(TimeToMaxRotSpeed > 0)) {
-        field = "TimeToMaxRotSpeed";
-        problem = "expected a time above 0";
+        return detail::ContentIssue{"/TimeToMaxRotSpeed", "expected a time above 0"};
     }
+    return std::nullopt;
 }
 
 void DirectTowardsAccessibleTarget::OnCreate() {

@@ -45,7 +45,7 @@ public:
     float EndRotSpeed = 10;       // degrees per second
     AnimationCurve evaluationCurve;
 
-    void Check(std::string& field, std::string& problem) const override;
+    std::optional<detail::ContentIssue> CheckData() const override;
 };
 
 }  // namespace tumble

@@ -18,11 +18,11 @@ TUMBLE_REGISTER(HitboxData) {
         .Field("DoInitialCheck", &HitboxData::DoInitialCheck);
 }
 
-void HitboxData::Check(std::string& field, std::string& problem) const {
+std::optional<detail::ContentIssue> HitboxData::CheckData() const {
     if (Hitbox.width < 0 || Hitbox.height < 0) {
-        field = "Hitbox";
-        problem = "expected a box whose width and height are not negative";
+        return detail::ContentIssue{"/Hitbox", "expected a box whose width and height are not negative"};
     }
+    return std::nullopt;
 }
 
 void Hitbox::OnCreate() {

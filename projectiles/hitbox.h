@@ -33,7 +33,7 @@ public:
     tumble::LayerMask LayerMask;
     bool DoInitialCheck = true;
 
-    void Check(std::string& field, std::string& problem) const override;
+    std::optional<detail::ContentIssue> CheckData() const override;
 };
 
 }  // namespace tumble

@@ -16,14 +16,14 @@ TUMBLE_REGISTER(ParticlesData) {
     t.Base<ProjectileComponentData>().Field("trailTemplate", &ParticlesData::trailTemplate);
 }
 
-void ParticlesData::Check(std::string& field, std::string& problem) const {
+std::optional<detail::ContentIssue> ParticlesData::CheckData() const {
     if (!trailTemplate) {
-        field = "trailTemplate";
-        problem = "expected the trail's template";
-    } else if (!trailTemplate->GetComponentInChildren<ParticleSystem>(true)) {
-        field = "trailTemplate";
-        problem = "expected a template with a particle system";
+        return detail::ContentIssue{"/trailTemplate", "expected the trail's template"};
     }
+    if (!trailTemplate->GetComponentInChildren<ParticleSystem>(true)) {
+        return detail::ContentIssue{"/trailTemplate", "expected a template with a particle system"};
+    }
+    return std::nullopt;
 }
 
 void Particles::OnCreate() {

@@ -36,7 +36,7 @@ class ParticlesData : public ProjectileComponentDataFor<ParticlesData, Particles
 public:
     Ref<SceneNode> trailTemplate;  // carries a particle system
 
-    void Check(std::string& field, std::string& problem) const override;
+    std::optional<detail::ContentIssue> CheckData() const override;
 };
 
 }  // namespace tumble

@@ -15,11 +15,11 @@ TUMBLE_REGISTER(ParticlesOnDisableData) {
     t.Base<ProjectileComponentData>().Field("DespawnParticles", &ParticlesOnDisableData::DespawnParticles);
 }
 
-void ParticlesOnDisableData::Check(std::string& field, std::string& problem) const {
+std::optional<detail::ContentIssue> ParticlesOnDisableData::CheckData() const {
     if (!DespawnParticles) {
-        field = "DespawnParticles";
-        problem = "expected the removal effect's template";
+        return detail::ContentIssue{"/DespawnParticles", "expected the removal effect's template"};
     }
+    return std::nullopt;
 }
 
 void ParticlesOnDisable::OnInit(Entity* _entity) {

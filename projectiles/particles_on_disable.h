@@ -28,7 +28,7 @@ class ParticlesOnDisableData : public ProjectileComponentDataFor<ParticlesOnDisa
 public:
     Ref<SceneNode> DespawnParticles;  // the removal effect's template
 
-    void Check(std::string& field, std::string& problem) const override;
+    std::optional<detail::ContentIssue> CheckData() const override;
 };
 
 }  // namespace tumble

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/animation/detail/content_checks.h"
 #include "platform/core/type_info.h"
 
 namespace tumble {
@@ -23,12 +25,9 @@ public:
     // A label stored with the record; a new record carries the short name of its concrete class.
     std::string ComponentName;
 
-    // Refuses values no projectile can use: returns the offending field's name and what is wrong, or leaves
-    // both empty. The asset turns an answer into a ContentError at the record's place.
-    virtual void Check(std::string& field, std::string& problem) const {
-        (void)field;
-        (void)problem;
-    }
+    // The first value no projectile can use (its place relative to the record, and what is wrong), or
+    // nothing; the asset turns it into a ContentError at the record's place in its file.
+    virtual std::optional<detail::ContentIssue> CheckData() const { return std::nullopt; }
 
 protected:
     std::vector<const TypeInfo*> componentDependencies;

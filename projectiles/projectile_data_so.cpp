@@ -43,10 +43,8 @@ void ProjectileDataSO::OnLoaded() {
         const std::string place = fmt::format("/ComponentDataList/{}", i);
         const ProjectileComponentData* record = ComponentDataList[i].get();
         if (!record) throw ContentError(file, place, "expected a component record, found null");
-        std::string field;
-        std::string problem;
-        record->Check(field, problem);
-        if (!problem.empty()) throw ContentError(file, field.empty() ? place : place + "/" + field, problem);
+        if (auto issue = record->CheckData())
+            throw ContentError(file, place + issue->location, issue->message);
     }
 }
 

@@ -28,17 +28,19 @@ TUMBLE_REGISTER(ProjectileParryData) {
         .Field("ColliderInfo", &ProjectileParryData::ColliderInfo);
 }
 
-void ProjectileParryData::Check(std::string& field, std::string& problem) const {
+std::optional<detail::ContentIssue> ProjectileParryData::CheckData() const {
     if (ColliderInfo.width < 0 || ColliderInfo.height < 0) {
-        field = "ColliderInfo";
-        problem = "expected a box whose width and height are not negative";
-    } else if (!ParrySceneNode) {
-        field = "ParrySceneNode";
-        problem = "expected the replacement projectile's template";
-    } else if (!ParryProjectileData) {
-        field = "ParryProjectileData";
-        problem = "expected the replacement projectile's data asset";
+        return detail::ContentIssue{"/ColliderInfo",
+                                    "expected a box whose width and height are not negative"};
     }
+    if (!ParrySceneNode) {
+        return detail::ContentIssue{"/ParrySceneNode", "expected the replacement projectile's template"};
+    }
+    if (!ParryProjectileData) {
+        return detail::ContentIssue{"/ParryProjectileData",
+                                    "expected the replacement projectile's data asset"};
+    }
+    return std::nullopt;
 }
 
 void ProjectileParry::OnInit(Entity* _entity) {

@@ -35,7 +35,7 @@ public:
     Ref<ProjectileDataSO> ParryProjectileData;  // the replacement's data asset
     Rect ColliderInfo;                          // the parry box: offset x, y and size
 
-    void Check(std::string& field, std::string& problem) const override;
+    std::optional<detail::ContentIssue> CheckData() const override;
 };
 
 }  // namespace tumble
