@@ -30,13 +30,26 @@ struct FighterOptions {
     int facing = 1;
     std::string weaponData;  // asset path, or empty
     std::string weaponController = "Tests/Weapons/Controller";
-    std::string extraCore;  // more core components, JSON text, each followed by a comma
+    std::string extraCore;       // more core components, JSON text, each followed by a comma
+    std::string weaponTemplate;  // a shipped weapon template to copy instead of the node built here
 };
 
 inline std::string FighterJson(const FighterOptions& o) {
     const std::string id = o.name;
     const std::string data =
         o.weaponData.empty() ? "null" : fmt::format(R"({{"asset": "{}"}})", o.weaponData);
+    const std::string weapon =
+        !o.weaponTemplate.empty()
+            ? fmt::format(R"({{"template": "{}", "name": "Weapon", "id": "{}-weapon"}})", o.weaponTemplate,
+                          id)
+            : fmt::format(R"({{"name": "Weapon", "id": "{0}-weapon",
+          "components": [{{"type": "Weapon", "weaponData": {1}}}],
+          "children": [
+            {{"name": "Base", "components": [{{"type": "SpriteRenderer"}},
+                {{"type": "Animator", "controller": {{"asset": "{2}"}}}}, {{"type": "WeaponAnimationEventHandler"}}],
+              "children": [{{"name": "OptionalSprite", "components": [{{"type": "SpriteRenderer"}}]}}]}},
+            {{"name": "WeaponSprite", "components": [{{"type": "SpriteRenderer"}}]}}]}})",
+                          id, data, o.weaponController);
     return fmt::format(R"({{"name": "{0}", "position": [{1}, {2}, 0], "components": [
         {{"type": "Rigidbody2D", "freezeRotation": true}},
         {{"type": "BoxCollider2D", "size": [1, 2]}},
@@ -46,17 +59,11 @@ inline std::string FighterJson(const FighterOptions& o) {
             {{"type": "Core"}}, {{"type": "Movement"}}, {{"type": "EntityStats"}}, {{"type": "DamageComponent"}},
             {{"type": "BoxCollider2D", "size": [1, 2], "isTrigger": true}},
             {{"type": "KnockbackComponent"}}, {{"type": "PoiseComponent"}}, {{"type": "Death"}},
-            {8}
+            {7}
             {{"type": "ParticleComponent"}}]}},
         {{"name": "Animator", "components": [{{"type": "Animator"}}, {{"type": "EntityAnimationEventHandler"}}]}},
-        {{"name": "Weapon", "id": "{0}-weapon",
-          "components": [{{"type": "Weapon", "weaponData": {6}}}],
-          "children": [
-            {{"name": "Base", "components": [{{"type": "SpriteRenderer"}},
-                {{"type": "Animator", "controller": {{"asset": "{7}"}}}}, {{"type": "WeaponAnimationEventHandler"}}],
-              "children": [{{"name": "OptionalSprite", "components": [{{"type": "SpriteRenderer"}}]}}]}},
-            {{"name": "WeaponSprite", "components": [{{"type": "SpriteRenderer"}}]}}]}}]}})",
-                       id, o.x, o.y, o.team, o.facing, o.coreLayer, data, o.weaponController, o.extraCore);
+        {6}]}})",
+                       id, o.x, o.y, o.team, o.facing, o.coreLayer, weapon, o.extraCore);
 }
 
 // Handles on a fighter of the loaded scene, found by its root's name.
