@@ -84,9 +84,9 @@ std::string Shield(std::string directions, std::string startPhase = "Anticipatio
 constexpr const char* kFront =
     R"([{"MinAngle": -45, "MaxAngle": 45, "DamageAbsorption": 0.75, "KnockbackAbsorption": 0.5, "PoiseDamageAbsorption": 0.5}])";
 
-class BlockTest : public testing::EngineFixture {
+class BlockWindowTest : public testing::EngineFixture {
 protected:
-    BlockTest() : EngineFixture(testing::ContentSettings()) {
+    BlockWindowTest() : EngineFixture(testing::ContentSettings()) {
         testing::RegisterTestController(engine, kGuardClip);
         RegisterJson(engine, "Tests/Weapons/Club", kClub);
     }
@@ -133,7 +133,7 @@ TEST(BlockDirectionTest, IsBetweenCoversItsRangeAndWrapsThroughTheBack) {
 }
 
 // A blocked hit loses its share, announces the attacker and draws the counter damage inside the hit.
-TEST_F(BlockTest, TheWindowOpensAfterItsPhaseAndAbsorbsHitsFromTheFront) {
+TEST_F(BlockWindowTest, TheWindowOpensAfterItsPhaseAndAbsorbsHitsFromTheFront) {
     Load(Shield(kFront));
     auto seenDamage = std::make_shared<DamageRecorder>();
     auto seenKnockback = std::make_shared<KnockbackRecorder>();
@@ -174,7 +174,7 @@ TEST_F(BlockTest, TheWindowOpensAfterItsPhaseAndAbsorbsHitsFromTheFront) {
     hero.weapon->OnExit();
 }
 
-TEST_F(BlockTest, DamageAndKnockbackUseTheFirstMatchWhilePoiseCompoundsOverEveryMatch) {
+TEST_F(BlockWindowTest, DamageAndKnockbackUseTheFirstMatchWhilePoiseCompoundsOverEveryMatch) {
     Load(Shield(
         R"([{"MinAngle": -90, "MaxAngle": 90, "DamageAbsorption": 0.5, "KnockbackAbsorption": 0.5, "PoiseDamageAbsorption": 0.5},
                     {"MinAngle": -10, "MaxAngle": 10, "DamageAbsorption": 0.9, "KnockbackAbsorption": 0.9, "PoiseDamageAbsorption": 0.5}])"));
@@ -196,7 +196,7 @@ TEST_F(BlockTest, DamageAndKnockbackUseTheFirstMatchWhilePoiseCompoundsOverEvery
 }
 
 // A hit from straight behind reads +180 facing +1 and -180 facing -1; a back range catches both.
-TEST_F(BlockTest, AHitFromBehindIsCaughtByABackRangeForEitherFacing) {
+TEST_F(BlockWindowTest, AHitFromBehindIsCaughtByABackRangeForEitherFacing) {
     for (int facing : {1, -1}) {
         Load(Shield(R"([{"MinAngle": 135, "MaxAngle": -135, "DamageAbsorption": 1}])"));
         if (facing == -1) hero.entity->Flip();
@@ -217,7 +217,7 @@ TEST_F(BlockTest, AHitFromBehindIsCaughtByABackRangeForEitherFacing) {
     }
 }
 
-TEST_F(BlockTest, AnotherPhaseBeforeTheStartEdgeCancelsTheOpening) {
+TEST_F(BlockWindowTest, AnotherPhaseBeforeTheStartEdgeCancelsTheOpening) {
     RegisterJson(engine, "Tests/Weapons/Attack0", R"({"type": "AnimationClip", "length": 0.5, "events": [
         {"time": 0, "method": "EnterAttackPhaseTrigger", "argument": "Anticipation"},
         {"time": 0.02, "method": "EnterAttackPhaseTrigger", "argument": "Idle"}]})");
@@ -229,7 +229,7 @@ TEST_F(BlockTest, AnotherPhaseBeforeTheStartEdgeCancelsTheOpening) {
 }
 
 // Deactivating the weapon with the window open leaves the entity blocking; destroying the Block ends it.
-TEST_F(BlockTest, AnOpenWindowOutlivesTheAttackButNotItsBlock) {
+TEST_F(BlockWindowTest, AnOpenWindowOutlivesTheAttackButNotItsBlock) {
     Load(Shield(kFront));
     hero.weapon->OnEnter();
     Frames(3);
@@ -248,7 +248,7 @@ TEST_F(BlockTest, AnOpenWindowOutlivesTheAttackButNotItsBlock) {
     EXPECT_TRUE(hero.Get<PoiseComponent>()->PoiseDamageModifiers().Modifiers.empty());
 }
 
-TEST_F(BlockTest, NoDirectionsBlockNothingButTheWindowStillOpensAndCloses) {
+TEST_F(BlockWindowTest, NoDirectionsBlockNothingButTheWindowStillOpensAndCloses) {
     Load(Shield("[]"));
     int blocks = 0;
     block->OnBlock.Add([&](SceneNode*) { ++blocks; });
@@ -264,7 +264,7 @@ TEST_F(BlockTest, NoDirectionsBlockNothingButTheWindowStillOpensAndCloses) {
     EXPECT_EQ(blocks, 0);
 }
 
-TEST_F(BlockTest, BadBlockDataIsRefusedAtLoading) {
+TEST_F(BlockWindowTest, BadBlockDataIsRefusedAtLoading) {
     struct Case {
         std::string directions;
         std::string location;
@@ -299,7 +299,7 @@ constexpr const char* kParryBlade = R"({"type": "WeaponDataSO", "NumberOfAttacks
     {"type": "DamageOnParriedData", "repeatData": true, "data": [{"DamageAmount": 9}]},
     {"type": "KnockbackOnParriedData", "repeatData": true, "data": [{"KnockbackAngle": [1, 0], "KnockbackStrength": 2}]}]})";
 
-class ParryTest : public BlockTest {
+class ParryWindowTest : public BlockWindowTest {
 protected:
     void LoadParry(std::string blade = kParryBlade) {
         RegisterJson(engine, "Tests/Weapons/ParryBlade", blade);
@@ -330,7 +330,7 @@ protected:
     Parry* parry = nullptr;
 };
 
-TEST_F(ParryTest, EverythingParryableInTheOpenBoxIsParriedAndItsOwnerIsHitBack) {
+TEST_F(ParryWindowTest, EverythingParryableInTheOpenBoxIsParriedAndItsOwnerIsHitBack) {
     LoadParry();
     ParryProbe* a = Arrow(0.9f);
     ParryProbe* b = Arrow(1.2f);
@@ -370,7 +370,7 @@ TEST_F(ParryTest, EverythingParryableInTheOpenBoxIsParriedAndItsOwnerIsHitBack) 
     FramesUntil([&] { return late->parries == 1; }, 6);
 }
 
-TEST_F(ParryTest, ThingsThatArriveAfterTheWindowAreNotParried) {
+TEST_F(ParryWindowTest, ThingsThatArriveAfterTheWindowAreNotParried) {
     LoadParry();
     hero.weapon->OnEnter();
     Frames(12);
@@ -380,7 +380,7 @@ TEST_F(ParryTest, ThingsThatArriveAfterTheWindowAreNotParried) {
     EXPECT_EQ(a->parries, 0);
 }
 
-TEST_F(ParryTest, AStartAtOrAfterTheEndNeverChecks) {
+TEST_F(ParryWindowTest, AStartAtOrAfterTheEndNeverChecks) {
     std::string blade = kParryBlade;
     blade.replace(blade.find("\"ParryWindowStart\": 0.06"), 24, "\"ParryWindowStart\": 0.30");
     LoadParry(blade);
@@ -391,7 +391,7 @@ TEST_F(ParryTest, AStartAtOrAfterTheEndNeverChecks) {
 }
 
 // A parried thing that ends itself in its Parry: the loop goes on, the effect and trigger still come.
-TEST_F(ParryTest, AThingThatDestroysItselfWhenParriedLeavesTheLoopSound) {
+TEST_F(ParryWindowTest, AThingThatDestroysItselfWhenParriedLeavesTheLoopSound) {
     LoadParry();
     ParryProbe* a = Arrow(0.9f);
     a->destroySelf = true;

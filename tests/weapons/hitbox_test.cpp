@@ -54,9 +54,9 @@ constexpr const char* kClub = R"({"type": "WeaponDataSO", "NumberOfAttacks": 1,
      "data": [{"KnockbackAngle": [1, 1], "KnockbackStrength": 4}]},
     {"type": "PoiseOnHitboxActionData", "repeatData": true, "data": [{"PoiseDamageAmount": 7}]}]})";
 
-class HitboxTest : public testing::EngineFixture {
+class WeaponHitboxTest : public testing::EngineFixture {
 protected:
-    HitboxTest() : EngineFixture(testing::ContentSettings()) {
+    WeaponHitboxTest() : EngineFixture(testing::ContentSettings()) {
         testing::RegisterTestController(engine);
         RegisterJson(engine, "Tests/Weapons/Club", kClub);
     }
@@ -92,7 +92,7 @@ protected:
     testing::Fighter hero;
 };
 
-TEST_F(HitboxTest, TheBoxIsMirroredByFacingInPositionOnly) {
+TEST_F(WeaponHitboxTest, TheBoxIsMirroredByFacingInPositionOnly) {
     for (int facing : {1, -1}) {
         Load(facing, {1.5f, -1.5f});
         auto right = WatchDamage(FindFighter("Goblin0"));
@@ -112,7 +112,7 @@ TEST_F(HitboxTest, TheBoxIsMirroredByFacingInPositionOnly) {
     }
 }
 
-TEST_F(HitboxTest, AnEmptyBoxAnnouncesNothingAndNoActionRuns) {
+TEST_F(WeaponHitboxTest, AnEmptyBoxAnnouncesNothingAndNoActionRuns) {
     Load(1, {5});
     int announced = 0;
     hero.WeaponPart<WeaponActionHitbox>()->OnDetected.Add(
@@ -125,7 +125,7 @@ TEST_F(HitboxTest, AnEmptyBoxAnnouncesNothingAndNoActionRuns) {
 }
 
 // Damage is the amount plus the stat share cut toward zero, times the crit power on a critical roll.
-TEST_F(HitboxTest, DamageFollowsTheEntryTheStatAndTheCriticalRoll) {
+TEST_F(WeaponHitboxTest, DamageFollowsTheEntryTheStatAndTheCriticalRoll) {
     struct Case {
         float amount;
         float modifier;
@@ -158,7 +158,7 @@ TEST_F(HitboxTest, DamageFollowsTheEntryTheStatAndTheCriticalRoll) {
     }
 }
 
-TEST_F(HitboxTest, KnockbackCarriesTheUnmirroredAngleAndTheAttackersFacingAndPoiseTheAmount) {
+TEST_F(WeaponHitboxTest, KnockbackCarriesTheUnmirroredAngleAndTheAttackersFacingAndPoiseTheAmount) {
     Load(-1, {-1.5f});
     testing::Fighter goblin = FindFighter("Goblin0");
     auto knockback = std::make_shared<KnockbackRecorder>();
@@ -180,7 +180,7 @@ TEST_F(HitboxTest, KnockbackCarriesTheUnmirroredAngleAndTheAttackersFacingAndPoi
     EXPECT_EQ(goblin.Get<EntityStats>()->Poise.TotalValue(), poiseBefore - 7);
 }
 
-TEST_F(HitboxTest, TwoCollidersOfOneReceiverTakeTheHitTwiceAndAllDamageComesBeforeAnyKnockback) {
+TEST_F(WeaponHitboxTest, TwoCollidersOfOneReceiverTakeTheHitTwiceAndAllDamageComesBeforeAnyKnockback) {
     Load(1, {1.5f});
     testing::Fighter goblin = FindFighter("Goblin0");
     auto* head = goblin.core->Node().AddComponent<BoxCollider2D>();
@@ -215,7 +215,7 @@ TEST_F(HitboxTest, TwoCollidersOfOneReceiverTakeTheHitTwiceAndAllDamageComesBefo
     EXPECT_EQ(order, (std::vector<std::string>{"damage", "damage", "knockback", "knockback"}));
 }
 
-TEST_F(HitboxTest, TheAttackersOwnTeamTakesNothing) {
+TEST_F(WeaponHitboxTest, TheAttackersOwnTeamTakesNothing) {
     Load(1, {1.5f}, "Team5");
     testing::Fighter goblin = FindFighter("Goblin0");
     auto damage = WatchDamage(goblin);
@@ -231,7 +231,7 @@ TEST_F(HitboxTest, TheAttackersOwnTeamTakesNothing) {
 
 // A hit that destroys the next target, or the attacker's own weapon, inside the hit loop: the loop skips
 // what is gone and reads nothing freed.
-TEST_F(HitboxTest, AHitThatDestroysATargetOrTheWeaponMidLoopEndsCleanly) {
+TEST_F(WeaponHitboxTest, AHitThatDestroysATargetOrTheWeaponMidLoopEndsCleanly) {
     for (const char* victim : {"next goblin", "weapon"}) {
         Load(1, {1.4f, 1.6f});
         testing::Fighter first = FindFighter("Goblin0");
@@ -264,7 +264,7 @@ TEST_F(HitboxTest, AHitThatDestroysATargetOrTheWeaponMidLoopEndsCleanly) {
 }
 
 // The attacker's facing at the moment of the attack action decides, not at enter.
-TEST_F(HitboxTest, TheQueryUsesTheFacingAtTheAttackAction) {
+TEST_F(WeaponHitboxTest, TheQueryUsesTheFacingAtTheAttackAction) {
     Load(1, {-1.5f});
     auto goblin = WatchDamage(FindFighter("Goblin0"));
     engine.Random().ForceInt(99);
