@@ -33,6 +33,10 @@ Delegate<void()> StopHandler(AttackMovement* self) {
 
 }  // namespace
 
+tumble::Movement* AttackMovement::Movement() {
+    return FromCore(movement);
+}
+
 void AttackMovement::OnEnable() {
     WeaponComponentOf::OnEnable();
     WeaponAnimationEventHandler* relay = eventHandler.get();

@@ -14,7 +14,7 @@ class Movement;
 // exit: an attack that ended before its stop event moves the next one from its first step.
 class AttackMovement : public WeaponComponentOf<AttackMovementData> {
 public:
-    tumble::Movement* Movement() { return FromCore(movement); }
+    tumble::Movement* Movement();
 
     void StartMovement();
     void StopMovement();

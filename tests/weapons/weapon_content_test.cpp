@@ -8,9 +8,12 @@
 #include "platform/animation/animator_controller.h"
 #include "platform/content/content_error.h"
 #include "support/engine_fixture.h"
+#include "weapons/attack_ranged.h"
 #include "weapons/block.h"
 #include "weapons/hit_recorder.h"
 #include "weapons/weapon_action_hitbox.h"
+#include "weapons/weapon_charge.h"
+#include "weapons/weapon_modifiers.h"
 #include "weapons/weapon_rig.h"
 
 namespace tumble {
@@ -19,6 +22,8 @@ namespace {
 using testing::DamageRecorder;
 using testing::FighterOptions;
 using testing::FindFighter;
+
+constexpr const char* kProjectileContainer = R"({"name": "Projectiles", "tag": "ProjectileContainer"})";
 
 class WeaponContentTest : public testing::EngineFixture {
 protected:
@@ -85,6 +90,10 @@ TEST_F(WeaponContentTest, EveryShippedWeaponPlaysItsAttacksThroughItsController)
         {"Sword", {"Attack0", "Attack1", "Attack2"}, melee},
         {"Club", {"Attack0"}, melee},
         {"Shield", {"Guard"}, {"DisableFlip", "Anticipation", "Break", "EnableFlip", "Finish"}},
+        // Without the button the bow has no charge at the release its start announces: it cancels.
+        {"Bow",
+         {"Cancel"},
+         {"DisableFlip", "Anticipation", "Cancel", "DisableOptionalSprite", "EnableFlip", "Finish"}},
     };
     for (const Case& c : cases) {
         testing::LoadArena(engine,
@@ -164,6 +173,46 @@ TEST_F(WeaponContentTest, TheShieldBlocksTheClubAndStrikesBack) {
     EXPECT_FLOAT_EQ(heroSeen->seen[0].DamageAmount, 8 * 0.2f);
     ASSERT_EQ(goblinSeen->seen.size(), 1u);
     EXPECT_EQ(goblinSeen->seen[0].DamageAmount, 3);
+}
+
+// Held for two charges, the bow looses two arrows in a fan at its release, with the draw and the target it
+// found published for them.
+TEST_F(WeaponContentTest, TheBowChargesDrawsAndLoosesAFanOfArrows) {
+    testing::LoadArena(
+        engine,
+        {FighterOptions{.weaponTemplate = "Weapons/Templates/Bow"},
+         FighterOptions{.name = "Goblin", .team = "Team5", .coreLayer = "Enemy", .x = 6, .facing = -1}},
+        kProjectileContainer);
+    Frame();
+    testing::Fighter hero = FindFighter("Hero");
+    auto* ranged = hero.WeaponPart<AttackRanged>();
+    ASSERT_NE(ranged, nullptr);
+    std::vector<Ref<SceneNode>> arrows;
+    ranged->OnProjectileSpawned.Add([&](SceneNode* arrow) { arrows.emplace_back(arrow); });
+    Listen(*hero.relay);
+    hero.weapon->SetInput(true);
+    hero.weapon->OnEnter();
+    Frames(40);  // 0.8 s: charges at 0.35 and 0.7
+    EXPECT_EQ(hero.weaponAnim->GetCurrentStateInfo().name, "Aim");
+    EXPECT_EQ(hero.WeaponPart<WeaponCharge>()->CurrentCharge(), 2);
+    EXPECT_TRUE(arrows.empty());
+    auto* modifiers = hero.WeaponPart<WeaponModifiers>();
+    hero.weapon->SetInput(false);
+    DrawModifier* draw = nullptr;
+    ASSERT_TRUE(modifiers->TryGetModifier(draw));
+    EXPECT_NEAR(draw->ModifierValue, 1.0f, 1e-4f);
+    AccessibleTargetModifier* targets = nullptr;
+    ASSERT_TRUE(modifiers->TryGetModifier(targets));
+    ASSERT_EQ(targets->ModifierValue.size(), 1u);
+    EXPECT_EQ(targets->ModifierValue[0]->Node().Root()->Name(), "Goblin");
+    FramesUntil([&] { return !arrows.empty(); }, 5);
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_EQ(hero.weaponAnim->GetCurrentStateInfo().name, "Loose");
+    EXPECT_FALSE(hero.base->Find("OptionalSprite")->GetComponent<SpriteRenderer>()->Enabled())
+        << "the arrow left";
+    FramesUntil([&] { return !heard.empty() && heard.back() == "Finish"; }, 20);
+    hero.weapon->OnExit();
+    EXPECT_TRUE(modifiers->Modifiers()->Empty());
 }
 
 }  // namespace
