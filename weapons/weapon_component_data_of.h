@@ -26,9 +26,14 @@ public:
     // A copy of the entry for attack i; a default entry when the array does not reach it (only a record
     // made in code can break that, loading refuses it).
     T GetAttackData(int32_t i) const {
+        const T* entry = AttackDataAt(i);
+        return entry ? *entry : T{};
+    }
+    // The stored entry for attack i, or null past the array: what components copy from without a temporary,
+    // so a copy into an entry of the same shape reuses its storage.
+    const T* AttackDataAt(int32_t i) const {
         const size_t index = repeatData ? 0 : static_cast<size_t>(i);
-        if (i < 0 || index >= data.size()) return T{};
-        return data[index];
+        return i < 0 || index >= data.size() ? nullptr : &data[index];
     }
 
     // Authoring: one entry when repeating, else `value`; kept entries stay, new ones are default; every

@@ -27,10 +27,17 @@ public:
     T* data() const { return asset_ ? data_ : nullptr; }
 
 protected:
-    // SetCurrentAttackData's copy: the entry of the counter, when there is a record.
+    // SetCurrentAttackData's copy: the entry of the counter, when there is a record (a default entry past
+    // the record's array). Assigned in place, so a steady attack reuses the entry's storage.
     template <typename Entry>
     void CopyAttackData(Entry& into) const {
-        if (const T* d = data()) into = d->GetAttackData(counter);
+        const T* d = data();
+        if (!d) return;
+        if (const Entry* entry = d->AttackDataAt(counter)) {
+            into = *entry;
+        } else {
+            into = Entry{};
+        }
     }
 
     void OnEnable() override {

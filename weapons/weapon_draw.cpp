@@ -60,11 +60,11 @@ void WeaponDraw::OnDisable() {
 void WeaponDraw::HandleInputChange(bool value) {
     if (value) return;
     const WeaponDrawData* record = data();
-    if (!record) return;
-    const DrawStruct entry = record->GetAttackData(counter);
+    const DrawStruct* entry = record ? record->AttackDataAt(counter) : nullptr;
+    if (!entry) return;
     const float held = Time::time() - attackStartTime;
-    const float t = entry.drawTime > 0 ? math::Clamp(held / entry.drawTime, 0.0f, 1.0f) : 1.0f;
-    drawModifier->ModifierValue = entry.curve.Evaluate(t);
+    const float t = entry->drawTime > 0 ? math::Clamp(held / entry->drawTime, 0.0f, 1.0f) : 1.0f;
+    drawModifier->ModifierValue = entry->curve.Evaluate(t);
     if (WeaponModifiers* m = weaponModifiers.get()) m->AddModifier(drawModifier);
 }
 

@@ -88,6 +88,35 @@ TEST_F(WeaponTest, ARecordsDependenciesAreGatheredOnceEachInOrderOfFirstAppearan
     EXPECT_EQ(twice->GetComponentData<KnockbackOnHitboxActionData>(), nullptr);
     // A record made from content is named after its class.
     EXPECT_EQ(twice->ComponentDataList()[1]->ComponentName(), "WeaponHitBoxData");
+
+    // Classes that several records need come once, where they first appear.
+    struct Case {
+        std::vector<std::string> records;
+        std::vector<std::string> classes;
+    };
+    const std::vector<Case> cases = {
+        {{"WeaponChargeData", "AttackRangedData", "ChargeProjectileSpawnModifierData"},
+         {"WeaponModifiers", "WeaponInputHold", "WeaponCharge", "AttackRanged",
+          "ChargeProjectileSpawnModifier"}},
+        {{"WeaponDrawData", "WeaponChargeData", "TargeterData"},
+         {"WeaponDraw", "WeaponInputHold", "WeaponModifiers", "WeaponCharge", "Targeter"}},
+        {{"WeaponInputHoldData", "WeaponModifierData", "BlockData"},
+         {"WeaponInputHold", "WeaponModifiers", "Block"}},
+    };
+    for (const Case& c : cases) {
+        WeaponDataSO asset;
+        for (const std::string& record : c.records) {
+            const TypeInfo* type = TypeRegistry::Find(record);
+            ASSERT_NE(type, nullptr) << record;
+            void* made = type->createRecord();
+            asset.ComponentDataList().emplace_back(static_cast<WeaponComponentData*>(
+                type->CastRecord(made, TypeRegistry::Of<WeaponComponentData>())));
+        }
+        std::vector<std::string> classes;
+        for (const TypeInfo* type : asset.GetAllDependencies())
+            classes.push_back(type->name);
+        EXPECT_EQ(classes, c.classes);
+    }
 }
 
 TEST_F(WeaponTest, RepeatingRecordsServeEveryAttackWithTheirOneEntry) {
