@@ -55,6 +55,12 @@ void DelayedGravity::SetTimeDelay() {
     }
 }
 
+void DelayedGravity::ResetForReuse() {
+    ProjectileComponentOf::ResetForReuse();
+    timerNotifier.reset();
+    distanceNotifier.reset();
+}
+
 void DelayedGravity::OnFrame() {
     const Ref<DelayedGravity> self(this);
     if (timerNotifier) timerNotifier->Tick();

@@ -26,6 +26,7 @@ public:
     void Init() override;
     void SetDistanceDelay();
     void SetTimeDelay();
+    void ResetForReuse() override;
 
 protected:
     void OnCreate() override;

@@ -39,6 +39,11 @@ void DespawnProjectileOnStick::HandleStick() {
     despawnTimer->OnTimerDone.Add(Event<>::Handler::Bind<&DespawnProjectileOnStick::Despawn>(this));
 }
 
+void DespawnProjectileOnStick::ResetForReuse() {
+    ProjectileComponentOf::ResetForReuse();
+    despawnTimer.reset();
+}
+
 void DespawnProjectileOnStick::OnFrame() {
     if (despawnTimer) despawnTimer->Tick();
 }

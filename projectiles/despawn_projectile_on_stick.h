@@ -17,6 +17,7 @@ public:
     void OnInit(Entity* _entity) override;
     void HandleStick();  // (re)starts the despawn timer
     void Despawn();      // the projectile's Disable()
+    void ResetForReuse() override;
 
 protected:
     void OnFrame() override;

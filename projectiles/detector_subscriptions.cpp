@@ -6,9 +6,13 @@
 namespace tumble {
 
 void DetectorSubscriptions::Find(Component& owner) {
-    hitboxes_.clear();
-    for (IHitbox* hitbox : owner.Node().GetComponents<IHitbox>())
-        hitboxes_.emplace_back(hitbox);
+    hitboxes_.clear();  // keeps its storage: a reused projectile finds its detectors without allocating
+    SceneNode& node = owner.Node();
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* c = node.ComponentAt(i);
+        if (c->IsBeingDestroyed()) continue;
+        if (auto* hitbox = dynamic_cast<IHitbox*>(c)) hitboxes_.emplace_back(hitbox);
+    }
 }
 
 void DetectorSubscriptions::Attach(Component& owner, Handler handler) {

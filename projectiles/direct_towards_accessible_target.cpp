@@ -62,6 +62,12 @@ void DirectTowardsAccessibleTarget::DetermineTarget() {
     target = chosen;
 }
 
+void DirectTowardsAccessibleTarget::ResetForReuse() {
+    ProjectileComponentModifier::ResetForReuse();
+    target = nullptr;
+    rotationSpeed = 0;
+}
+
 void DirectTowardsAccessibleTarget::SetRotationSpeed() {
     const DirectTowardsAccessibleTargetData* data = Data();
     if (!data) return;

@@ -21,6 +21,7 @@ public:
     void Init() override;
     void DetermineTarget();
     void SetRotationSpeed();
+    void ResetForReuse() override;
 
     SceneNode* Target() const { return target.get(); }
     float RotationSpeed() const { return rotationSpeed; }

@@ -57,6 +57,14 @@ void Particles::Init() {
     particlesScript = trail->GetComponentInChildren<ParticleSystem>(true);
 }
 
+void Particles::ResetForReuse() {
+    ProjectileComponentOf::ResetForReuse();
+    // A trail still under the projectile (it went without Disable, parried) goes with that flight.
+    if (SceneNode* trail = particles.get()) Destroy(trail);
+    particles = nullptr;
+    particlesScript = nullptr;
+}
+
 void Particles::MoveParticles() {
     SceneNode* trail = particles.get();
     if (!trail) return;

@@ -17,6 +17,7 @@ class Particles : public ProjectileComponentOf<ParticlesData> {
 public:
     void Init() override;
     void MoveParticles();
+    void ResetForReuse() override;
 
     SceneNode* Trail() const { return particles.get(); }
 

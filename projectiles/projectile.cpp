@@ -7,6 +7,7 @@
 #include "platform/physics2d/rigidbody2d.h"
 #include "projectiles/projectile_component.h"
 #include "projectiles/projectile_data_so.h"
+#include "projectiles/projectile_pool.h"
 
 namespace tumble {
 
@@ -31,6 +32,10 @@ void Projectile::SetRB(Rigidbody2D* body) {
 void Projectile::OnCreate() {
     Component::OnCreate();
     rb = GetComponent<Rigidbody2D>();
+    if (Rigidbody2D* body = rb.get()) {
+        templateBodyType_ = static_cast<int32_t>(body->bodyType);
+        templateGravityScale_ = body->gravityScale;
+    }
 }
 
 void Projectile::CreateProjectile(ProjectileDataSO* _data, Entity* _entity) {
@@ -43,12 +48,20 @@ void Projectile::CreateProjectile(ProjectileDataSO* _data, Entity* _entity) {
     }
     const Ref<Projectile> self(this);
     const Ref<Entity> entity(_entity);
-    std::vector<ProjectileComponent*> components =
-        SceneNodeUtilities::AddDependenciesToGO<ProjectileComponent>(&Node(), dependencies_);
-    // Held as Refs: an OnInit may add or remove components of this node.
-    std::vector<Ref<ProjectileComponent>> held(components.begin(), components.end());
-    for (const Ref<ProjectileComponent>& component : held) {
+    bool same = _data && assembledFor_.get() == _data;
+    for (const Ref<ProjectileComponent>& c : assembled_)
+        same = same && c && !c->IsBeingDestroyed();
+    if (!same) {
+        // Held as Refs: an OnInit may add or remove components of this node.
+        assembled_.clear();
+        for (ProjectileComponent* c :
+             SceneNodeUtilities::AddDependenciesToGO<ProjectileComponent>(&Node(), dependencies_))
+            assembled_.emplace_back(c);
+        assembledFor_ = _data;
+    }
+    for (size_t i = 0; i < assembled_.size(); ++i) {
         if (!self) return;
+        const Ref<ProjectileComponent> component = assembled_[i];
         if (ProjectileComponent* live = component.get()) live->OnInit(entity.get());
     }
 }
@@ -64,7 +77,37 @@ void Projectile::Init(Entity* _spawningEntity) {
 void Projectile::Disable() {
     const Ref<Projectile> self(this);
     OnBeforeDisable.Invoke();
-    if (self) Destroy(&Node());
+    if (self) Remove();
+}
+
+void Projectile::Remove() {
+    if (pooledFrom_) {
+        ProjectilePool::Current().Release(*this);
+    } else {
+        Destroy(&Node());
+    }
+}
+
+bool Projectile::IsRemoved() const {
+    return releasePending_ || IsBeingDestroyed() || Node().IsBeingDestroyed();
+}
+
+void Projectile::ResetForReuse() {
+    releasePending_ = false;
+    canDamage = false;
+    spawningEntity = nullptr;
+    SpawningEntityPos = Vector3(0, 0, 0);
+    FacingDirection = 1;
+    OnInit.Clear();
+    OnBeforeDisable.Clear();
+    if (Rigidbody2D* body = rb.get()) {
+        body->bodyType = static_cast<RigidbodyType2D>(templateBodyType_);
+        body->gravityScale = templateGravityScale_;
+        body->SetVelocity(Vector2(0, 0));
+        body->SetAngularVelocity(0);
+    }
+    for (ProjectileComponent* c : Node().GetComponents<ProjectileComponent>())
+        c->ResetForReuse();
 }
 
 }  // namespace tumble

@@ -47,17 +47,36 @@ public:
     void Init(Entity* spawningEntity);
     // Raises OnBeforeDisable (each call does), then removes the projectile at the end of the frame.
     void Disable();
+    // Removes the projectile at the end of the frame without OnBeforeDisable (a parried one): back to its
+    // pool when it came from one, else destroyed.
+    void Remove();
+    // Removed this frame (it goes at the end of it).
+    bool IsRemoved() const;
+    // Back to the state of a fresh copy of its template (the pool calls it on the inactive projectile):
+    // nothing spawned it, no damage, the body's template settings, no listeners, every projectile
+    // component's own state reset.
+    void ResetForReuse();
 
 protected:
     void OnCreate() override;
 
 private:
     TUMBLE_REGISTERED(Projectile);
+    friend class ProjectilePool;
     Ref<ProjectileDataSO> data;
     Ref<Entity> spawningEntity;
     bool canDamage = false;
     Ref<Rigidbody2D> rb;
     std::vector<const TypeInfo*> dependencies_;  // reused by every CreateProjectile
+    // The components the last assembly made for `assembledFor_`: a reused projectile given the same asset
+    // again keeps them without assembling anew.
+    std::vector<Ref<ProjectileComponent>> assembled_;
+    Ref<ProjectileDataSO> assembledFor_;
+    Ref<SceneNode> pooledFrom_;  // the template, for a projectile of the pool
+    bool releasePending_ = false;
+    // The body's settings as the template gave them, restored for reuse.
+    int32_t templateBodyType_ = 0;
+    float templateGravityScale_ = 1;
 };
 
 }  // namespace tumble

@@ -27,6 +27,11 @@ void ProjectileComponent::OnInit(Entity* /*_entity*/) {
     facingDirection = entity ? entity->FacingDirection() : 1;
 }
 
+void ProjectileComponent::ResetForReuse() {
+    entity = nullptr;
+    facingDirection = 1;
+}
+
 void ProjectileComponent::OnEnable() {
     Component::OnEnable();
     if (tumble::Projectile* owner = Projectile()) {

@@ -22,6 +22,9 @@ public:
     virtual void OnInit(Entity* _entity);
     // The launch step; nothing in the base.
     virtual void Init() {}
+    // Drops what one flight left (the pool calls it on an inactive projectile before reuse); overrides
+    // call the base first.
+    virtual void ResetForReuse();
 
     Entity* SpawningEntity() const { return entity.get(); }
     int32_t FacingDirection() const { return facingDirection; }

@@ -38,13 +38,23 @@ protected:
     void OnPhysicsStep() override {
         ProjectileComponentOf<TData>::OnPhysicsStep();
         const Ref<ProjectileDetector> self(this);
-        if (this->Node().IsBeingDestroyed()) return;
+        if (Removed()) return;
         if (launchPending_) {
             launchPending_ = false;
             Announce();
-            if (!self || this->Node().IsBeingDestroyed()) return;
+            if (!self || Removed()) return;
         }
         if (Detect()) Announce();
+    }
+
+    bool Removed() {
+        tumble::Projectile* owner = this->Projectile();
+        return !owner || owner->IsRemoved();
+    }
+    void ResetForReuse() override {
+        ProjectileComponentOf<TData>::ResetForReuse();
+        hits.clear();
+        launchPending_ = false;
     }
 
     std::vector<RaycastHit2D> hits;  // storage kept between steps

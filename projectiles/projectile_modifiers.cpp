@@ -10,6 +10,11 @@ TUMBLE_REGISTER(ProjectileModifiers) {
 
 ProjectileModifiers::ProjectileModifiers() : own_(std::make_shared<AttackModifierList>()), modifiers(own_) {}
 
+void ProjectileModifiers::ResetForReuse() {
+    ProjectileComponent::ResetForReuse();
+    SetModifiers(nullptr);
+}
+
 void ProjectileModifiers::SetModifiers(std::shared_ptr<AttackModifierList> list) {
     if (!list) {
         own_->ResetModifiers();

@@ -18,6 +18,7 @@ public:
     const std::shared_ptr<AttackModifierList>& Modifiers() const { return modifiers; }
     // Stores the given list object itself, not a copy; null stands for the projectile's own empty list.
     void SetModifiers(std::shared_ptr<AttackModifierList> list);
+    void ResetForReuse() override;  // back to its own empty list
 
     // The first modifier whose class is exactly T (a subclass does not match); out is null without one.
     template <typename T>

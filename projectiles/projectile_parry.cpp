@@ -73,12 +73,12 @@ void ProjectileParry::OnInit(Entity* _entity) {
 
 void ProjectileParry::Parry(ParryData data) {
     // A projectile already on its way out (parried or removed this frame) is not replaced again.
-    if (IsBeingDestroyed() || Node().IsBeingDestroyed()) return;
+    tumble::Projectile* owner = Projectile();
+    if (IsBeingDestroyed() || !owner || owner->IsRemoved()) return;
     Log::Info("Projectile Parried");
     const ProjectileParryData* record = Data();
-    tumble::Projectile* owner = Projectile();
-    if (!record || !owner || !record->ParrySceneNode) {
-        Destroy(&Node());
+    if (!record || !record->ParrySceneNode) {
+        owner->Remove();
         return;
     }
     const Vector3 position = Node().Position();
@@ -90,7 +90,7 @@ void ProjectileParry::Parry(ParryData data) {
     const Ref<Entity> parrier = data.source;
     const Ref<ProjectileDataSO> replacementData = record->ParryProjectileData;
     const Ref<SceneNode> replacementTemplate = record->ParrySceneNode;
-    Destroy(&Node());  // at the end of the frame; the replacement needs nothing of it
+    owner->Remove();  // at the end of the frame, without OnBeforeDisable; the replacement needs nothing of it
     ProjectileSpawner::Spawn(*replacementTemplate, replacementData.get(), position, angle, nullptr,
                              parrier.get(), firstShooter.get());
 }

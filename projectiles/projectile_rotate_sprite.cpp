@@ -15,6 +15,16 @@ TUMBLE_REGISTER(ProjectileRotateSpriteData) {
                                             &ProjectileRotateSpriteData::spriteRotateAngle);
 }
 
+void ProjectileRotateSprite::OnCreate() {
+    ProjectileComponentOf::OnCreate();
+    if (SceneNode* sprite = Node().Find("Sprite")) templateTurn_ = sprite->LocalRotation();
+}
+
+void ProjectileRotateSprite::ResetForReuse() {
+    ProjectileComponentOf::ResetForReuse();
+    if (SceneNode* sprite = Node().Find("Sprite")) sprite->SetLocalRotation(templateTurn_);
+}
+
 void ProjectileRotateSprite::OnInit(Entity* _entity) {
     ProjectileComponentOf::OnInit(_entity);
     sr = ProjectileSpriteOf(*this);

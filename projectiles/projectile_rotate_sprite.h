@@ -15,9 +15,15 @@ class ProjectileRotateSpriteData;
 class ProjectileRotateSprite : public ProjectileComponentOf<ProjectileRotateSpriteData> {
 public:
     void OnInit(Entity* _entity) override;
+    void ResetForReuse() override;
+
+protected:
+    void OnCreate() override;
 
 private:
     Ref<SpriteRenderer> sr;
+    Quaternion templateTurn_{1, 0, 0, 0};  // the sprite child's own turn before any OnInit
+    bool turned_ = false;
 };
 
 class ProjectileRotateSpriteData

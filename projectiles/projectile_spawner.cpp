@@ -8,6 +8,7 @@
 #include "projectiles/projectile.h"
 #include "projectiles/projectile_data_so.h"
 #include "projectiles/projectile_modifiers.h"
+#include "projectiles/projectile_pool.h"
 
 namespace tumble {
 
@@ -18,7 +19,8 @@ Projectile* ProjectileSpawner::Spawn(const SceneNode& projectileTemplate, Projec
     const Ref<ProjectileDataSO> dataRef(data);
     const Ref<Entity> spawningRef(spawningEntity);
     const Ref<Entity> entityRef(entity);
-    SceneNode* made = Instantiate(projectileTemplate, position, math::Euler(0, 0, angle), parent);
+    SceneNode* made =
+        ProjectilePool::Current().Acquire(projectileTemplate, position, math::Euler(0, 0, angle), parent);
     if (!made) return nullptr;
     auto* projectile = made->GetComponent<Projectile>();
     if (!projectile) {

@@ -22,6 +22,19 @@ void StickInEnvironment::OnCreate() {
     ProjectileComponentOf::OnCreate();
     rb = GetComponent<Rigidbody2D>();
     sr = GetComponentInChildren<SpriteRenderer>();
+    if (SpriteRenderer* renderer = sr.get()) {
+        templateSortingLayer_ = renderer->sortingLayerName;
+        templateSortingOrder_ = renderer->sortingOrder;
+    }
+}
+
+void StickInEnvironment::ResetForReuse() {
+    ProjectileComponentOf::ResetForReuse();
+    isStuck = false;
+    if (SpriteRenderer* renderer = sr.get()) {
+        renderer->sortingLayerName = templateSortingLayer_;
+        renderer->sortingOrder = templateSortingOrder_;
+    }
 }
 
 void StickInEnvironment::OnInit(Entity* _entity) {

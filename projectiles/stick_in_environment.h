@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/content/project_settings.h"
@@ -26,6 +27,7 @@ public:
     void OnInit(Entity* _entity) override;
     void CheckHits(const std::vector<RaycastHit2D>& hits);
     bool IsStuck() const { return isStuck; }
+    void ResetForReuse() override;
 
 protected:
     void OnCreate() override;
@@ -35,6 +37,8 @@ private:
     Ref<Rigidbody2D> rb;
     Ref<SpriteRenderer> sr;
     bool isStuck = false;
+    std::string templateSortingLayer_;  // the sprite's sorting as the template gave it
+    int32_t templateSortingOrder_ = 0;
     DetectorSubscriptions hitboxes;
 };
 

@@ -43,8 +43,8 @@ TEST_F(HitTest, WithoutVelocityCompensationAFastArrowPassesAThinTargetBetweenSte
         const Ref<Projectile> arrow(Spawn(arrowTemplate, data, Vector3(0, 0, 0), 0, hero.entity));
         Frames(5);
         EXPECT_EQ(Health(goblin), c.health);
-        EXPECT_EQ(static_cast<bool>(arrow), !c.compensate) << "a delivery removes the arrow";
-        if (arrow) Destroy(&arrow->Node());
+        EXPECT_EQ(Gone(arrow), c.compensate) << "a delivery removes the arrow";
+        if (arrow) Destroy(&arrow->Node());  // pooled or not, this case ends it
         Destroy(hero.root);
         Destroy(goblin.root);
         Frame();
@@ -96,7 +96,7 @@ TEST_F(HitTest, OneDetectionDamagesEveryReceiverOnTheLayersButNeitherTheShooters
     EXPECT_EQ(Health(ally), 100) << "the shooter's team";
     EXPECT_EQ(Health(stranger), 100) << "a layer outside the damage mask";
     EXPECT_EQ(disabled, 2) << "once per delivery";
-    EXPECT_FALSE(node);
+    EXPECT_TRUE(Gone(node));
 }
 
 TEST_F(HitTest, AMissedLayerOrTheShootersTeamLeavesTheProjectileFlying) {
@@ -110,7 +110,7 @@ TEST_F(HitTest, AMissedLayerOrTheShootersTeamLeavesTheProjectileFlying) {
     const Ref<SceneNode> node(&arrow->Node());
     arrow->RB()->SetVelocity(Vector2(5, 0));
     Frames(3);
-    EXPECT_TRUE(node);
+    EXPECT_FALSE(Gone(node));
     EXPECT_EQ(Health(ally), 100);
 }
 
@@ -133,7 +133,7 @@ TEST_F(HitTest, TheRayAlongTheFlightFindsWhatTheNextStepReaches) {
     EXPECT_EQ(Health(goblin), 100);
     Frame();
     EXPECT_EQ(Health(goblin), 90);
-    EXPECT_FALSE(arrow);
+    EXPECT_TRUE(Gone(arrow));
 }
 
 TEST_F(HitTest, TheLaunchCheckFindsATargetBetweenTheShooterAndTheMuzzleAndReachesTheConsumers) {
@@ -164,7 +164,7 @@ TEST_F(HitTest, TheLaunchCheckFindsATargetBetweenTheShooterAndTheMuzzleAndReache
         EXPECT_EQ(Health(goblin), 100) << "no consumer listens during the launch step";
         Frame();
         EXPECT_EQ(Health(goblin), 90) << "the launch detection is delivered at the first physics step";
-        EXPECT_FALSE(arrow);
+        EXPECT_TRUE(Gone(arrow));
         Destroy(hero.root);
         Destroy(goblin.root);
         Frame();
@@ -192,7 +192,7 @@ TEST_F(HitTest, AHitThatKillsAndRemovesEverythingMidDetectionIsSurvived) {
         DestroyImmediate(arrowNode);
     });
     Frame();
-    EXPECT_FALSE(node);
+    EXPECT_TRUE(Gone(node));
     EXPECT_EQ(Health(second), 100) << "the removed arrow delivers nothing more";
 }
 

@@ -85,7 +85,7 @@ TEST_F(ProjectileParryTest, AParryReplacesTheProjectileWithOneFlyingBackAtTheSho
     EXPECT_TRUE(back->CanDamage());
 
     Frame();
-    EXPECT_FALSE(parried);
+    EXPECT_TRUE(Gone(parried));
     EXPECT_EQ(disabled, 0) << "a parried projectile is removed without OnBeforeDisable";
     EXPECT_EQ(engine.FindWithTag("ParticleContainer")->ChildCount(), 0u) << "so no removal effect plays";
 }

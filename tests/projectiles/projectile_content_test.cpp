@@ -48,7 +48,7 @@ TEST_F(ProjectileContent, TheArrowHomesOnItsTargetAndAParryedArrowFallsBackAndSt
     EXPECT_EQ(shot->Node().GetComponent<DirectTowardsAccessibleTarget>()->Target(), hero.coreNode);
     ASSERT_NE(shot->Node().GetComponent<Particles>()->Trail(), nullptr);
     ASSERT_NE(shot->Node().Find("ParryCollider"), nullptr);
-    const int32_t frames = FramesUntil([&] { return !ref; }, 150);
+    const int32_t frames = FramesUntil([&] { return Gone(ref); }, 150);
     EXPECT_GT(frames, 10);
     EXPECT_EQ(Health(hero), 88) << "the homing arrow reached the hero";
 
@@ -65,7 +65,7 @@ TEST_F(ProjectileContent, TheArrowHomesOnItsTargetAndAParryedArrowFallsBackAndSt
     EXPECT_EQ(back->SpawningEntity(), hero.entity);
     EXPECT_NEAR(back->RB()->Velocity().x, 16 * std::cos(std::atan2(-3.0f, 4.0f)), 1e-3f);
     const Ref<Projectile> backRef(back);
-    FramesUntil([&] { return !backRef || Health(archer) < 100; }, 100);
+    FramesUntil([&] { return Gone(backRef) || Health(archer) < 100; }, 100);
     EXPECT_EQ(Health(archer), 80) << "the parried arrow hit its shooter";
 }
 

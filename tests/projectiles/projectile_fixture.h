@@ -60,6 +60,17 @@ protected:
         return ProjectileSpawner::Spawn(*projectileTemplate, data, at, angle, nullptr, shooter, shooter);
     }
 
+    // The projectile was removed: back in the pool (inactive) or destroyed.
+    template <typename T>
+    static bool Gone(const Ref<T>& target) {
+        T* live = target.get();
+        if constexpr (std::is_same_v<T, SceneNode>) {
+            return !live || !live->ActiveInHierarchy();
+        } else {
+            return !live || !live->Node().ActiveInHierarchy();
+        }
+    }
+
     // A fighter with stats, damage, death and a trigger hurt box on its Core node (layer `layer`).
     EntityRig Fighter(const std::string& name, TeamId team, Vector2 at, int32_t layer) {
         return MakeEntity({.name = name, .team = team, .position = at, .body = false, .layer = layer},

@@ -10,6 +10,7 @@
 #include "projectiles/hitbox.h"
 #include "projectiles/projectile_modifiers.h"
 #include "projectiles/projectile_movement.h"
+#include "projectiles/projectile_pool.h"
 #include "projectiles/rotate_towards_movement.h"
 
 namespace tumble {
@@ -185,18 +186,40 @@ TEST_F(ProjectileTest, InitKeepsWhereTheShooterStoodAndCreationTakesItsFacing) {
     EXPECT_EQ(line->FacingDirection(), -1);
 }
 
-TEST_F(ProjectileTest, DisableRaisesBeforeDisableEachTimeAndRemovesTheProjectileAtTheEndOfTheFrame) {
+TEST_F(ProjectileTest, DisableRaisesBeforeDisableEachTimeAndThePoolTakesTheProjectileBackAtTheEndOfTheFrame) {
     ProjectileDataSO* data = Data("Test/Plain", Json::array({{{"type", "HitLineData"}}}));
-    Projectile* projectile = Spawn(Template("Test/PlainTemplate"), data, Vector3(0, 0, 0), 0, nullptr);
+    SceneNode* plain = Template("Test/PlainTemplate");
+    Projectile* projectile = Spawn(plain, data, Vector3(0, 0, 0), 0, nullptr);
     const Ref<SceneNode> node(&projectile->Node());
     int32_t raised = 0;
     projectile->OnBeforeDisable.Add([&] { ++raised; });
     projectile->Disable();
     projectile->Disable();
     EXPECT_EQ(raised, 2);
-    EXPECT_TRUE(node);
+    EXPECT_TRUE(node->ActiveInHierarchy()) << "it keeps running until the end of the frame";
+    EXPECT_TRUE(projectile->IsRemoved());
     Frame();
-    EXPECT_FALSE(node);
+    EXPECT_TRUE(Gone(node));
+    EXPECT_EQ(ProjectilePool::Current().KeptCount(*plain), 1u) << "kept once, though disabled twice";
+
+    // The next spawn of the template takes it back, as fresh as a new copy.
+    EntityRig shooter = Fighter("Archer", TeamId::Team1, {3, 0}, kPlayer);
+    Projectile* again = Spawn(plain, data, Vector3(1, 2, 0), 90, shooter.entity);
+    EXPECT_EQ(again, projectile);
+    EXPECT_TRUE(node->ActiveInHierarchy());
+    EXPECT_EQ(node->Position(), Vector3(1, 2, 0));
+    EXPECT_FALSE(again->IsRemoved());
+    EXPECT_EQ(again->SpawningEntity(), shooter.entity);
+    EXPECT_TRUE(again->CanDamage());
+    EXPECT_EQ(ProjectilePool::Current().KeptCount(*plain), 0u);
+    again->Disable();
+    EXPECT_EQ(raised, 2) << "listeners of the last flight were dropped";
+    // A copy destroyed while kept is skipped.
+    Frame();
+    DestroyImmediate(node.get());
+    Projectile* fresh = Spawn(plain, data, Vector3(0, 0, 0), 0, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(&fresh->Node(), node.get());
 }
 
 TEST_F(ProjectileTest, ALaunchStepListensThroughTheBaseAndStopsWhenDisabled) {

@@ -97,11 +97,26 @@ TEST_F(StickTest, AnArrowSticksWhereItHitsTheLevelStopsDamagingAndDespawnsLater)
         EXPECT_EQ(Health(goblin), 100);
         EXPECT_EQ(sticks, 1);
         EXPECT_EQ(ref->Node().Position(), at);
-        ASSERT_TRUE(ref);
+        ASSERT_FALSE(Gone(ref));
         Frames(25);
-        EXPECT_FALSE(ref) << "despawned 0.5 s after sticking";
-        Destroy(wall);
+        EXPECT_TRUE(Gone(ref)) << "despawned 0.5 s after sticking";
+
+        // Reused from the pool, it flies and sorts as the template says.
         Destroy(second);
+        Frame();
+        Projectile* again = Spawn(Resources::Load<SceneNode>("Test/Stick" + std::to_string(index - 1) + "T"),
+                                  Resources::Load<ProjectileDataSO>("Test/Stick" + std::to_string(index - 1)),
+                                  Vector3(-3, 0, 0), 0, hero.entity);
+        EXPECT_EQ(again, ref.get());
+        EXPECT_FALSE(stick->IsStuck());
+        EXPECT_TRUE(again->CanDamage());
+        EXPECT_EQ(again->RB()->bodyType, RigidbodyType2D::Dynamic);
+        EXPECT_EQ(sprite->sortingLayerName, "Default");
+        EXPECT_EQ(sprite->sortingOrder, 0);
+        Frame();
+        EXPECT_NEAR(again->RB()->Velocity().x, 10, 1e-4f);
+        again->Disable();
+        Destroy(wall);
         Destroy(goblin.root);
         Frame();
     }
@@ -114,9 +129,9 @@ TEST_F(StickTest, ADespawnTimeOfZeroRemovesTheArrowInTheFrameItSticks) {
     auto* stick = arrow->Node().GetComponent<StickInEnvironment>();
     int32_t disabled = 0;
     arrow->OnBeforeDisable.Add([&] { ++disabled; });
-    while (ref && !stick->IsStuck())
+    while (!Gone(ref) && !stick->IsStuck())
         Frame();
-    EXPECT_FALSE(ref) << "removed at the end of the frame it stuck in";
+    EXPECT_TRUE(Gone(ref)) << "removed at the end of the frame it stuck in";
     EXPECT_EQ(disabled, 1);
 }
 
@@ -132,7 +147,7 @@ TEST_F(StickTest, TouchingADespawnLayerRemovesTheArrowOncePerHitAndPlaysTheEffec
     arrow->OnBeforeDisable.Add([&] { ++disabled; });
     Frame();
     EXPECT_EQ(disabled, 2);
-    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Gone(ref));
     ASSERT_EQ(container->ChildCount(), 2u) << "one removal effect per Disable";
     EXPECT_EQ(container->Child(0)->Name(), "Puff");
 }
@@ -155,7 +170,7 @@ TEST_F(StickTest, TheTrailOutlivesTheArrowUnderTheContainerAndEndsWhenItsParticl
     EXPECT_EQ(trail->Parent(), container);
     EXPECT_FALSE(system->IsEmitting());
     Frame();
-    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Gone(ref));
     ASSERT_TRUE(trail) << "its particles live on";
     EXPECT_TRUE(system->IsAlive());
     Frames(10);
