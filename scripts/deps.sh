@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev libfmt-dev libspdlog-dev libcli11-dev libsqlite3-dev libbox2d-dev
-  libsndfile1-dev
+  libsndfile1-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # The second compiler, for the clang and fuzz presets only, so that the default build installs no more.

@@ -9,16 +9,21 @@
 #include <vector>
 
 #include "platform/core/type_info.h"
+#include "platform/math/math.h"
 
 namespace tumble {
 
-// The content's project-wide tables: layer names, tags and the build list of scenes. Read from
-// "project.json" at the content root:
-//   { "layers": { "0": "Default", "8": "Parryable" }, "tags": ["Player"], "scenes": ["Scenes/Default"] }
+// The content's project-wide tables: layer names, tags, the build list of scenes and the 3D physics
+// settings. Read from "project.json" at the content root:
+//   { "layers": { "0": "Default", "8": "Parryable" }, "tags": ["Player"], "scenes": ["Scenes/Default"],
+//     "physics": { "gravity": [0, -9.81, 0], "ignoreCollisions": [["Player", "Interactable"]] } }
+// A pair in "ignoreCollisions" names two layers (by name or number) whose colliders pass through each other.
 struct ProjectSettings {
     std::array<std::string, 32> layerNames{};
-    std::vector<std::string> tags;    // besides "Untagged"; empty: any tag is accepted
-    std::vector<std::string> scenes;  // build index -> scene resource path
+    std::vector<std::string> tags;                      // besides "Untagged"; empty: any tag is accepted
+    std::vector<std::string> scenes;                    // build index -> scene resource path
+    Vector3 gravity{0, -9.81f, 0};                      // of the 3D world
+    std::array<uint32_t, 32> ignoredLayerCollisions{};  // bit j of entry i: layers i and j do not collide
 
     ProjectSettings();  // the built-in layers: 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water",
                         // 5 "UI"

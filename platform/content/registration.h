@@ -60,6 +60,21 @@ public:
         return *this;
     }
 
+    // A field whose value content must keep in a range: a value read that fails `valid` is a ContentError at
+    // the field saying what was `expected` (a collider's size below zero, say).
+    template <typename M, typename Owner>
+    TypeBuilder& Field(std::string name, M Owner::*member, bool (*valid)(const M&), const char* expected) {
+        Field(std::move(name), member);
+        info_.fields.back().read = [member, valid, expected](FieldTarget self, const Json& value,
+                                                             LoadContext& context) {
+            M read = Self(self)->*member;  // a codec may fill only part of a value
+            FieldCodec<M>::Read(value, read, context);
+            if (!valid(read)) context.Fail(expected);
+            Self(self)->*member = std::move(read);
+        };
+        return *this;
+    }
+
     // Replaces how Instantiate copies the field registered last, for a field whose copy depends on other
     // state of the object (a resource the original owns, say).
     TypeBuilder& CopiedBy(void (*copy)(const C& source, C& target, CloneContext& context)) {

@@ -20,6 +20,7 @@ class Collider;
 namespace detail {
 struct TaskState;
 class Lifecycle;
+class ContactHooks;
 }  // namespace detail
 
 // Behaviour attached to one scene node. The engine calls the hooks below; overrides call the base first.
@@ -119,6 +120,7 @@ private:
     friend class SceneNode;
     friend class Engine;
     friend class detail::Lifecycle;
+    friend class detail::ContactHooks;
     friend class ContentLoader;
     friend class Cloner;
 
@@ -154,6 +156,6 @@ bool Component::Unsubscribe(Event<Args...>& event, const typename Event<Args...>
 
 }  // namespace tumble
 
-// The lookups above are defined with the node. Including it here means every caller sees their definitions: an
-// optimised build that inlines them elsewhere emits no symbol for a file that saw only the declarations.
+// The lookups above are defined with the node. Including it here means every caller sees their definitions:
+// an optimised build that inlines them elsewhere emits no symbol for a file that saw only the declarations.
 #include "platform/scene/scene_node.h"  // IWYU pragma: export
