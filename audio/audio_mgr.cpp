@@ -120,6 +120,7 @@ void AudioMgr::Prepare(AudioSource* source, const std::vector<Ref<AudioMixer>>& 
     const AudioMixer* first = mixers.empty() ? nullptr : mixers.front().get();
     if (first) source->outputAudioMixerGroup = first->OutputGroup();
     source->ignorePause = music;
+    source->loop = music;
 }
 
 AudioClip* AudioMgr::LoadClip(const std::string& name) {
@@ -136,15 +137,30 @@ AudioSource* AudioMgr::Play(ComponentPool<AudioSource>& pool, SceneNode& parent,
     return source;
 }
 
+AudioSource* AudioMgr::PlayingBgm() const {
+    AudioSource* source = bgm_.get();
+    return source && source->IsPlaying() ? source : nullptr;
+}
+
+AudioSource* AudioMgr::AcquireBgm(const AudioClip* clip) {
+    if (AudioSource* playing = PlayingBgm()) {
+        if (playing->clip.get() == clip) return nullptr;
+        playing->Stop();
+    }
+    bgm_ = bgmPool.Acquire(&Node(), AcquireTypeWhenOverflow::AcquirePrev);
+    return bgm_.get();
+}
+
 void AudioMgr::PlayBgm(const std::string& name) {
-    AudioSource* source = bgmPool.Acquire(&Node(), AcquireTypeWhenOverflow::AcquirePrev);
+    AudioClip* clip = LoadClip(name);
+    AudioSource* source = AcquireBgm(clip);
     if (!source) return;
     if (const AudioMixer* first = bgmAMList.empty() ? nullptr : bgmAMList.front().get()) {
         source->outputAudioMixerGroup = first->OutputGroup();
     } else {
         Log::Warning("AudioMgr.PlayBgm: no music mixer to route the music to");
     }
-    source->clip = LoadClip(name);
+    source->clip = clip;
     source->Play();
 }
 
@@ -153,7 +169,11 @@ void AudioMgr::PlayFx(const std::string& name) {
 }
 
 void AudioMgr::PlayBgmByAudioClip(AudioClip* clip) {
-    if (clip) Play(bgmPool, Node(), clip);
+    if (!clip) return;
+    if (AudioSource* source = AcquireBgm(clip)) {
+        source->clip = clip;
+        source->Play();
+    }
 }
 
 void AudioMgr::PlayFxByAudioClip(AudioClip* clip) {

@@ -26,7 +26,12 @@ class AudioMixer;
 //
 // Made from the object template "Singleton/AudioMgr" (the mixer lists) when no scene holds one; it survives
 // scene loads. A new source goes out through the first mixer of its list, so muting a list silences what
-// its pool plays; music sources also play on while the game is paused at time scale 0, effects stand still.
+// its pool plays; music sources loop and play on while the game is paused at time scale 0, effects stand
+// still.
+//
+// Music plays one clip at a time: playing the clip that is already playing goes on with it (a scene that
+// starts the music it shares with the one before does not restart it), and another clip stops it first,
+// so two loops never sound over each other.
 class AudioMgr : public SingletonMonoDontDestory<AudioMgr> {
 public:
     static constexpr const char* kBgmMutedKey = "BGM_MUTED";
@@ -68,18 +73,24 @@ public:
     // Nothing for no clip.
     void PlayBgmByAudioClip(AudioClip* clip);
     void PlayFxByAudioClip(AudioClip* clip);
+    // The source the music plays from, null when none plays.
+    AudioSource* PlayingBgm() const;
 
 private:
     TUMBLE_REGISTERED(AudioMgr);
     // What a pool's new source starts with: the first mixer's routing, and for music, playing through pauses.
     static void Prepare(AudioSource* source, const std::vector<Ref<AudioMixer>>& mixers, bool music);
     static AudioSource* Play(ComponentPool<AudioSource>& pool, SceneNode& parent, AudioClip* clip);
+    // The music source to play `clip` from: null when it plays already; else the playing music is stopped
+    // and a source acquired.
+    AudioSource* AcquireBgm(const AudioClip* clip);
     static AudioClip* LoadClip(const std::string& name);
     static void SetVolume(const std::vector<Ref<AudioMixer>>& mixers, float volume);
     static float Volume(const std::vector<Ref<AudioMixer>>& mixers);
 
     bool isBgmMuted_ = false;
     bool isFxMuted_ = false;
+    Ref<AudioSource> bgm_;  // the source the music was last played from
 };
 
 }  // namespace tumble

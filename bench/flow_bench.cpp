@@ -2,19 +2,22 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/allocation_counter.h"
+#include "flow/finish_text.h"
 #include "platform/content/json_text.h"
+#include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_node.h"
 
 namespace tumble {
 namespace {
@@ -34,38 +37,6 @@ std::string ReadText(const fs::path& file) {
     return text.str();
 }
 
-// Every resource path a JSON value names ({"asset": path} and {"template": path}).
-void CollectPaths(const Json& json, std::vector<std::string>& out) {
-    if (json.is_object()) {
-        for (const char* key : {"asset", "template"})
-            if (auto it = json.find(key); it != json.end() && it->is_string()) out.push_back(*it);
-        for (const auto& member : json)
-            CollectPaths(member, out);
-    } else if (json.is_array()) {
-        for (const auto& element : json)
-            CollectPaths(element, out);
-    }
-}
-
-// The files a scene's load reads: the scene and, transitively, every template and asset it names.
-std::vector<fs::path> FilesOf(const std::string& scene) {
-    std::vector<fs::path> files;
-    std::set<std::string> seen{scene};
-    std::vector<std::string> queue{scene};
-    while (!queue.empty()) {
-        std::string path = queue.back();
-        queue.pop_back();
-        fs::path file = kContent / (path + ".json");
-        if (!fs::is_regular_file(file)) continue;
-        files.push_back(file);
-        std::vector<std::string> named;
-        CollectPaths(Json::parse(ReadText(file)), named);
-        for (std::string& next : named)
-            if (seen.insert(next).second) queue.push_back(std::move(next));
-    }
-    return files;
-}
-
 // A preference file of the benchmark's own, so that no run touches the user's.
 struct BenchFolder {
     fs::path path = fs::temp_directory_path() / ("tumble-flow-bench-" + std::to_string(::getpid()));
@@ -81,9 +52,24 @@ EngineSettings Settings(const BenchFolder& folder) {
     return settings;
 }
 
+// The JSON files a scene's load reads: the scene and every template and asset loaded with it, the ones its
+// content names and the ones its creation hooks load (the managers' data, say), as the engine's resources
+// hold them afterwards. Files of other kinds (tables, sounds) are not JSON and are left to the load.
+std::vector<fs::path> FilesOf(const std::string& scene, const EngineSettings& settings) {
+    std::vector<fs::path> files{kContent / (scene + ".json")};
+    Engine engine(settings);
+    engine.LoadScene(scene);
+    for (const std::string& path : engine.Resources().List(""))
+        if (engine.Resources().FindLoaded(path) && fs::is_regular_file(kContent / (path + ".json")))
+            files.push_back(kContent / (path + ".json"));
+    return files;
+}
+
 // The baseline of a scene load: reading the same files and parsing them with the JSON library, nothing more.
 void BM_LevelFilesRawParse(benchmark::State& state) {
-    const std::vector<fs::path> files = FilesOf(kLevelScene);
+    Log::SetConsoleEnabled(false);
+    BenchFolder folder;
+    const std::vector<fs::path> files = FilesOf(kLevelScene, Settings(folder));
     size_t bytes = 0;
     for (auto _ : state) {
         for (const fs::path& file : files) {
@@ -129,17 +115,31 @@ void BM_LevelSceneReload(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneReload)->Unit(benchmark::kMicrosecond);
 
-// One steady frame of a scene as the program runs it, after a second of warm-up: it allocates nothing.
-void SteadyFrame(benchmark::State& state, const std::string& scene) {
+// One steady frame of a scene as the program runs it, after a second of warm-up: it allocates nothing. A
+// scene may be given a node that its own code follows (the level's player, say), moved a little every frame.
+void SteadyFrame(benchmark::State& state, const std::string& scene,
+                 SceneNode* (*placeMoving)(Engine&) = nullptr) {
     Log::SetConsoleEnabled(false);
     BenchFolder folder;
     Engine engine(Settings(folder));
     engine.LoadScene(scene);
+    SceneNode* moving = placeMoving ? placeMoving(engine) : nullptr;
+    if (placeMoving && !moving) {
+        state.SkipWithError("the scene has nothing to follow the moving node");
+        return;
+    }
     constexpr float kDt = 1.0f / 60.0f;
-    engine.RunFrames(60, kDt);
+    int64_t frames = 0;
+    auto frame = [&] {
+        // To and fro over a few metres, so that the distances it makes keep changing.
+        if (moving) moving->SetPosition({3 * std::sin(0.01 * static_cast<double>(frames++)), 0, 0});
+        engine.Frame(kDt);
+    };
+    for (int i = 0; i < 60; ++i)
+        frame();
     const size_t before = bench::Allocations();
     for (auto _ : state)
-        engine.Frame(kDt);
+        frame();
     state.counters["allocations/frame"] = benchmark::Counter(
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
     state.SetLabel(scene);
@@ -150,8 +150,15 @@ void BM_MenuSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuSteadyFrame)->Unit(benchmark::kMicrosecond);
 
+// The level with a player that its finish text measures the distance to.
 void BM_LevelSteadyFrame(benchmark::State& state) {
-    SteadyFrame(state, kLevelScene);
+    SteadyFrame(state, kLevelScene, [](Engine& engine) {
+        const std::vector<FinishText*> finishes = engine.FindObjectsOfType<FinishText>();
+        SceneNode* player = finishes.empty() ? nullptr : SceneNode::Create("Player");
+        for (FinishText* finish : finishes)
+            finish->player = player;
+        return player;
+    });
 }
 BENCHMARK(BM_LevelSteadyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -40,7 +40,14 @@ void FinishText::OnFrame() {
     SceneNode* target = player.get();
     if (!text || !target) return;
     const Vector3 finish = Node().Position();
-    text->text = "距离终点: " + FormatFixed(glm::distance(finish, target->Position()), 2) + "米";
+    const double distance = glm::distance(finish, target->Position());
+    if (distance != shownDistance_ || shown_.empty()) {
+        shownDistance_ = distance;
+        shown_.assign("距离终点: ");
+        AppendFixed(shown_, distance, 2);
+        shown_ += "米";
+    }
+    if (text->text != shown_) text->text = shown_;  // keeps the text's own room
     Camera* camera = mainCamera.get();
     UIRect* rect = text->GetRect();
     if (!camera || !rect) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/ref.h"
 #include "platform/scene/component.h"
 
@@ -22,6 +24,12 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+
+private:
+    // The text is rebuilt into this kept string only when the distance changes, so a steady frame
+    // allocates nothing.
+    std::string shown_;
+    double shownDistance_ = -1;
 };
 
 }  // namespace tumble

@@ -35,7 +35,7 @@ void CheckMembers(const Json& json, LoadContext& context, std::initializer_list<
 }  // namespace
 
 void ContentLoader::ReadObjectFields(Object& object, const Json& json, LoadContext& context,
-                                     const std::vector<std::string>& skipKeys) {
+                                     std::initializer_list<std::string_view> skipKeys) {
     const TypeInfo& type = object.GetType();
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (std::find(skipKeys.begin(), skipKeys.end(), it.key()) != skipKeys.end()) continue;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/type_info.h"
@@ -35,7 +37,7 @@ public:
 
     // Reads the members of an object's class from `json` (all but the skipped keys); unknown members fail.
     static void ReadObjectFields(Object& object, const Json& json, LoadContext& context,
-                                 const std::vector<std::string>& skipKeys);
+                                 std::initializer_list<std::string_view> skipKeys);
 
 private:
     static std::unique_ptr<SceneNode> ReadNode(const Json& json, LoadContext& context);

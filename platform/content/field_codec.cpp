@@ -116,12 +116,20 @@ Json FieldCodec<Quaternion>::Write(const Quaternion& q) {
 
 void FieldCodec<Color>::Read(const Json& j, Color& out, LoadContext& c) {
     if (j.is_string()) {
-        std::string text = j.get<std::string>();
-        bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                  text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        // Textures hold thousands of these: read in place, digit by digit.
+        const std::string& text = j.get_ref<const std::string&>();
+        const auto digit = [](char d) -> int {
+            if (d >= '0' && d <= '9') return d - '0';
+            if (d >= 'a' && d <= 'f') return d - 'a' + 10;
+            if (d >= 'A' && d <= 'F') return d - 'A' + 10;
+            return -1;
+        };
+        bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#';
+        for (size_t i = 1; ok && i < text.size(); ++i)
+            ok = digit(text[i]) >= 0;
         if (!ok) c.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        auto channel = [&](size_t at) {
-            return std::strtol(text.substr(at, 2).c_str(), nullptr, 16) / 255.0f;
+        const auto channel = [&](size_t at) {
+            return static_cast<float>(digit(text[at]) * 16 + digit(text[at + 1])) / 255.0f;
         };
         out = Color{channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
         return;

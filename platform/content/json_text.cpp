@@ -1,8 +1,12 @@
 #include "platform/content/json_text.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include <fmt/format.h>
@@ -29,8 +33,12 @@ public:
     bool start_object(std::size_t) { return Open(Json::object()); }
     bool start_array(std::size_t) { return Open(Json::array()); }
     bool key(Json::string_t& name) {
-        levels_.back().key = name;
-        levels_.back().reading = true;
+        // The member is made at once, as the library's own builder does; a repeated name reuses its slot.
+        Level& top = levels_.back();
+        auto member = top.value->get_ref<Json::object_t&>().emplace(std::move(name), nullptr).first;
+        top.key = &member->first;
+        top.member = &member->second;
+        top.reading = true;
         return true;
     }
     bool end_object() { return Close(); }
@@ -46,7 +54,9 @@ public:
 private:
     struct Level {
         Json* value;
-        std::string key;       // objects: the last member named
+        // Objects: the last member named and its slot (in the object, which grows no more while it is read).
+        const std::string* key = nullptr;
+        Json* member = nullptr;
         size_t count = 0;      // arrays: the elements begun
         bool reading = false;  // a member or an element is being read
     };
@@ -60,7 +70,7 @@ private:
             top.value->push_back(nullptr);
             return &top.value->back();
         }
-        return &(*top.value)[top.key];
+        return top.member;
     }
     void Done() {
         if (!levels_.empty()) levels_.back().reading = false;
@@ -93,7 +103,7 @@ private:
             if (level.value->is_array()) {
                 location += "/" + std::to_string(level.reading ? level.count - 1 : level.count);
             } else if (level.reading) {
-                location += "/" + JsonPointerToken(level.key);
+                location += "/" + JsonPointerToken(*level.key);
             } else {
                 break;
             }
@@ -104,6 +114,31 @@ private:
     Json& root_;
     std::vector<Level> levels_;
 };
+
+// Reads the file to its end in as few calls as its size allows; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // One byte more than the size, so the read that finds the end needs no larger buffer.
+    text.resize((regular ? static_cast<size_t>(info.st_size) : 0) + 1);
+    size_t used = 0;
+    bool ok = true;
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() * 2 + 4096);
+        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        used += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    text.resize(used);
+    return ok;
+}
 
 }  // namespace
 
@@ -134,11 +169,9 @@ Json ParseJsonText(std::string_view text, const std::string& file) {
 }
 
 Json ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) throw ContentError(file.string(), "", "cannot be read");
-    return ParseJsonText(text.view(), file.string());
+    std::string text;
+    if (!ReadWholeFile(file, text)) throw ContentError(file.string(), "", "cannot be read");
+    return ParseJsonText(text, file.string());
 }
 
 }  // namespace tumble

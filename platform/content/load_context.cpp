@@ -16,8 +16,10 @@ LoadContext::LoadContext(std::string file, ResourceCache* resources)
 
 std::string LoadContext::Location() const {
     std::string location;
-    for (const auto& token : path_)
-        location += "/" + token;
+    for (const Step& step : path_) {
+        location += '/';
+        location += step.isIndex ? std::to_string(step.index) : JsonPointerToken(step.key);
+    }
     return location;
 }
 
@@ -40,12 +42,12 @@ void CheckDepth(const LoadContext& context, size_t depth) {
 LoadContext::Scope::Scope(LoadContext& context, std::string_view key)
     : context_(context), exceptions_(std::uncaught_exceptions()) {
     CheckDepth(context_, context_.path_.size());
-    context_.path_.push_back(JsonPointerToken(key));
+    context_.path_.push_back({key});
 }
 LoadContext::Scope::Scope(LoadContext& context, size_t index)
     : context_(context), exceptions_(std::uncaught_exceptions()) {
     CheckDepth(context_, context_.path_.size());
-    context_.path_.push_back(std::to_string(index));
+    context_.path_.push_back({{}, index, true});
 }
 LoadContext::Scope::~Scope() {
     if (std::uncaught_exceptions() > exceptions_ && !context_.failedAt_)
@@ -94,13 +96,26 @@ void LoadContext::ResolveDeferred() {
     checks_.clear();
 }
 
+Object* CloneContext::Remap(Object* original) const {
+    const auto byOriginal = [](const Pair& a, const Pair& b) {
+        return std::less<const Object*>()(a.first, b.first);
+    };
+    if (!sorted_) {
+        std::stable_sort(copies_.begin(), copies_.end(), byOriginal);  // the last mapping of an original wins
+        sorted_ = true;
+    }
+    auto it = std::upper_bound(copies_.begin(), copies_.end(), Pair{original, nullptr}, byOriginal);
+    if (it == copies_.begin() || (--it)->first != original) return original;
+    return it->second;
+}
+
 Object* LoadContext::LoadResource(std::string_view path) {
     if (!resources_) Fail("references to resources are not available here");
     // A resource met before was checked then; content names the same few many times.
     if (Object* loaded = resources_->FindLoaded(path)) return loaded;
-    if (std::string why = resources_->Refusal(path); !why.empty())
-        Fail(fmt::format("refused resource path '{}': {}", path, why));
-    Object* loaded = resources_->LoadOrThrow(path);
+    std::string refusal;
+    Object* loaded = resources_->LoadOrThrow(path, &refusal);
+    if (!refusal.empty()) Fail(fmt::format("refused resource path '{}': {}", path, refusal));
     if (!loaded) Fail(fmt::format("no resource at '{}'", path));
     return loaded;
 }
@@ -112,10 +127,6 @@ namespace tumble {
 const SceneNode& LoadContext::LoadTemplate(std::string_view path) {
     if (!resources_) Fail("templates are not available here");
     Object* loaded = resources_->FindLoaded(path);
-    if (!loaded) {
-        if (std::string why = resources_->Refusal(path); !why.empty())
-            Fail(fmt::format("refused resource path '{}': {}", path, why));
-    }
     const std::vector<std::string>& chain = resources_->Loading();
     if (auto it = std::find(chain.begin(), chain.end(), path); it != chain.end()) {
         std::string circle;
@@ -126,7 +137,11 @@ const SceneNode& LoadContext::LoadTemplate(std::string_view path) {
     if (chain.size() >= kMaxTemplateDepth)
         Fail(
             fmt::format("templates include templates deeper than the limit of {} levels", kMaxTemplateDepth));
-    if (!loaded) loaded = resources_->LoadOrThrow(path);
+    if (!loaded) {
+        std::string refusal;
+        loaded = resources_->LoadOrThrow(path, &refusal);
+        if (!refusal.empty()) Fail(fmt::format("refused resource path '{}': {}", path, refusal));
+    }
     if (!loaded) Fail(fmt::format("no template at '{}'", path));
     auto* node = dynamic_cast<SceneNode*>(loaded);
     if (!node) Fail(fmt::format("'{}' is a {}, not a template", path, loaded->GetType().name));

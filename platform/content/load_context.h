@@ -36,10 +36,14 @@ public:
     [[noreturn]] void Fail(std::string_view message) const;
 
     // Enters a member or an element while it lives (for Location()). Entering more than kMaxJsonDepth
-    // levels fails, so in-memory JSON that never went through ParseJsonText is limited too.
+    // levels fails, so in-memory JSON that never went through ParseJsonText is limited too. The key is
+    // kept as a view and spelt out only when a location is asked for: it must outlive the scope (a member
+    // name of the JSON being read, a literal), so a temporary string is refused.
     class Scope {
     public:
         Scope(LoadContext& context, std::string_view key);
+        Scope(LoadContext& context, const char* key) : Scope(context, std::string_view(key)) {}
+        Scope(LoadContext& context, std::string&& key) = delete;
         Scope(LoadContext& context, size_t index);
         ~Scope();
         Scope(const Scope&) = delete;
@@ -99,7 +103,12 @@ private:
 
     std::string file_;
     ResourceCache* resources_;
-    std::vector<std::string> path_;
+    struct Step {
+        std::string_view key;
+        size_t index = 0;
+        bool isIndex = false;
+    };
+    std::vector<Step> path_;
     std::optional<std::string> failedAt_;  // the innermost place left by a failure
     std::map<std::string, Object*, std::less<>> ids_;
     std::vector<Pending> pending_;
@@ -107,18 +116,21 @@ private:
 };
 
 // The state of one Instantiate: originals mapped to their copies, so references inside the copied tree
-// point into the copy.
+// point into the copy. The copies are all mapped before the first lookup, so the pairs are kept in a list
+// and sorted once.
 class CloneContext {
 public:
-    void Map(const Object* original, Object* copy) { copies_[original] = copy; }
-    // The copy of `original` if it is inside the copied tree, else the original itself.
-    Object* Remap(Object* original) const {
-        auto it = copies_.find(original);
-        return it == copies_.end() ? original : it->second;
+    void Map(const Object* original, Object* copy) {
+        copies_.push_back({original, copy});
+        sorted_ = false;
     }
+    // The copy of `original` if it is inside the copied tree, else the original itself.
+    Object* Remap(Object* original) const;
 
 private:
-    std::map<const Object*, Object*> copies_;
+    using Pair = std::pair<const Object*, Object*>;
+    mutable std::vector<Pair> copies_;
+    mutable bool sorted_ = true;
 };
 
 }  // namespace tumble

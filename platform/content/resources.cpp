@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -29,6 +30,8 @@ std::string LastComponent(const std::string& path) {
     return path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
+constexpr const char* kLeavesRoot = "it leaves the resource root";
+
 std::string MalformedBecause(std::string_view path) {
     if (path.empty()) return "it is empty";
     if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
@@ -38,7 +41,7 @@ std::string MalformedBecause(std::string_view path) {
     while (!rest.empty()) {
         size_t slash = rest.find('/');
         std::string_view part = rest.substr(0, slash);
-        if (part == "..") return "it leaves the resource root";
+        if (part == "..") return kLeavesRoot;
         if (part.empty() || part == ".") return "it has an empty or '.' component";
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
@@ -56,18 +59,28 @@ std::string ResourceCache::CheckPath(std::string_view path) const {
 std::string ResourceCache::Refusal(std::string_view path) const {
     std::string why = MalformedBecause(path);
     if (!why.empty()) return why;
-    std::error_code ec;
-    fs::path file = FileOf(std::string(path));
-    if (!root_.empty() && fs::is_regular_file(file, ec) && !ResolvesInside(root_, file))
-        return "it leaves the resource root";
-    if (!fs::is_regular_file(file, ec) && KindedFileOf(std::string(path), file) &&
-        !ResolvesInside(root_, file))
-        return "it leaves the resource root";
+    const Located at = Locate(std::string(path));
+    if (!at.file.empty() && !ResolvesInside(root_, at.file)) return kLeavesRoot;
     return {};
 }
 
 fs::path ResourceCache::FileOf(const std::string& path) const {
     return root_ / (path + ".json");
+}
+
+ResourceCache::Located ResourceCache::Locate(const std::string& checked) const {
+    Located at;
+    at.source = sources_.count(checked) != 0;
+    if (root_.empty()) return at;
+    std::error_code ec;
+    fs::path json = FileOf(checked);
+    if (fs::is_regular_file(json, ec)) {
+        at.file = std::move(json);
+        return at;
+    }
+    at.kind = KindedFileOf(checked, at.file);
+    if (!at.kind) at.file.clear();
+    return at;
 }
 
 struct ResourceCache::FileKind {
@@ -103,8 +116,6 @@ const ResourceCache::FileKind* ResourceCache::KindedFileOf(const std::string& pa
 
 std::unique_ptr<Asset> ResourceCache::ReadKindedFile(const FileKind& kind, const fs::path& file) const {
     const std::string name = file.string();
-    if (!ResolvesInside(root_, file))
-        throw ContentError(name, "", "refused resource path: it leaves the resource root");
     std::error_code ec;
     const uintmax_t size = fs::file_size(file, ec);
     if (ec) throw ContentError(name, "", "cannot be read: " + ec.message());
@@ -119,11 +130,8 @@ std::unique_ptr<Asset> ResourceCache::ReadKindedFile(const FileKind& kind, const
 }
 
 bool ResourceCache::Exists(std::string_view path) const {
-    std::string checked = CheckPath(path);
-    if (sources_.count(checked)) return true;
-    if (!root_.empty() && fs::is_regular_file(FileOf(checked))) return true;
-    fs::path file;
-    return KindedFileOf(checked, file) != nullptr;
+    const Located at = Locate(CheckPath(path));
+    return at.source || !at.file.empty();
 }
 
 Object* ResourceCache::FindLoaded(std::string_view path) const {
@@ -138,22 +146,37 @@ Json ResourceCache::ReadJson(std::string_view path) const {
     if (root_.empty() || !fs::is_regular_file(file)) throw ContentError(checked, "", "no such resource");
     // A link inside the root may still point out of it.
     if (!ResolvesInside(root_, file))
-        throw ContentError(file.string(), "", "refused resource path: it leaves the resource root");
+        throw ContentError(file.string(), "", std::string("refused resource path: ") + kLeavesRoot);
     return ReadJsonFile(file);
 }
 
-Object* ResourceCache::LoadOrThrow(std::string_view path) {
+Object* ResourceCache::LoadOrThrow(std::string_view path, std::string* refusal) {
+    if (refusal) {
+        if (std::string why = MalformedBecause(path); !why.empty()) {
+            *refusal = std::move(why);
+            return nullptr;
+        }
+    }
     std::string checked = CheckPath(path);
     if (auto it = loaded_.find(checked); it != loaded_.end()) return it->second.get();
-    if (!Exists(checked)) return nullptr;
+    const Located at = Locate(checked);
+    // A link inside the root may still point out of it; asked once, for the refusal or the read.
+    std::optional<bool> inside;
+    auto leavesRoot = [&] {
+        if (!inside) inside = at.file.empty() || ResolvesInside(root_, at.file);
+        return !*inside;
+    };
+    if (refusal && leavesRoot()) {
+        *refusal = kLeavesRoot;
+        return nullptr;
+    }
+    if (!at.source && at.file.empty()) return nullptr;
     if (std::find(loading_.begin(), loading_.end(), checked) != loading_.end())
         throw ContentError(checked, "", "resources refer to each other in a circle");
-    fs::path kindedFile;
-    const FileKind* kind = nullptr;
-    if (!sources_.count(checked) && (root_.empty() || !fs::is_regular_file(FileOf(checked))))
-        kind = KindedFileOf(checked, kindedFile);
-    if (kind) {
-        std::unique_ptr<Asset> asset = ReadKindedFile(*kind, kindedFile);
+    if (!at.source && leavesRoot())
+        throw ContentError(at.file.string(), "", std::string("refused resource path: ") + kLeavesRoot);
+    if (!at.source && at.kind) {
+        std::unique_ptr<Asset> asset = ReadKindedFile(*at.kind, at.file);
         asset->resourcePath_ = checked;
         asset->SetName(LastComponent(checked));
         asset->OnLoaded();
@@ -161,8 +184,8 @@ Object* ResourceCache::LoadOrThrow(std::string_view path) {
         loaded_.emplace(checked, std::move(asset));
         return raw;
     }
-    Json json = ReadJson(checked);
-    std::string file = sources_.count(checked) ? checked + ".json" : FileOf(checked).string();
+    const std::string file = at.source ? checked + ".json" : at.file.string();
+    Json json = at.source ? sources_.find(checked)->second : ReadJsonFile(at.file);
     loading_.push_back(checked);
     struct PopLoading {
         std::vector<std::string>& list;

@@ -30,8 +30,9 @@ public:
     const std::filesystem::path& Root() const { return root_; }
 
     // The asset or template at `path`: null when there is none; throws ContentError for bad content or a
-    // path that leaves the root.
-    Object* LoadOrThrow(std::string_view path);
+    // path that leaves the root. Given `refusal`, a path that Refusal() would refuse loads nothing and its
+    // reason is set there instead (a reader reports it at its own place), with one look at the file system.
+    Object* LoadOrThrow(std::string_view path, std::string* refusal = nullptr);
     // As above, but bad content is logged and gives null.
     Object* Load(std::string_view path);
     // The resource already loaded at `path` (checked when it was loaded), or null; touches no file.
@@ -67,11 +68,19 @@ public:
 
 private:
     struct FileKind;
+    // Where a checked path's content is, found with one status call per candidate file.
+    struct Located {
+        bool source = false;             // an in-memory source is registered at the path
+        std::filesystem::path file;      // its JSON file, else a file of a registered kind; empty: none
+        const FileKind* kind = nullptr;  // the kind of `file`; null for JSON
+    };
     static std::vector<FileKind>& FileKinds();
     static bool IsKindedExtension(const std::filesystem::path& extension);
     std::filesystem::path FileOf(const std::string& path) const;
+    Located Locate(const std::string& checked) const;
     // The file of a registered kind at the path (the first kind found), or null when there is none.
     const FileKind* KindedFileOf(const std::string& path, std::filesystem::path& file) const;
+    // Reads a located file once it is known to lie inside the root.
     std::unique_ptr<Asset> ReadKindedFile(const FileKind& kind, const std::filesystem::path& file) const;
 
     std::filesystem::path root_;

@@ -12,6 +12,10 @@ namespace {
 struct Registry {
     // Descriptions never move once made: callers keep references to them.
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
+    // The same, by the address of the type's std::type_info: hashing an address is cheap where hashing the
+    // mangled name is not, and every object's GetType asks. A type may have more than one address (shared
+    // libraries); each maps to the one description.
+    std::unordered_map<const std::type_info*, TypeInfo*> byAddress;
     std::map<std::string, TypeInfo*, std::less<>> byName;
 };
 
@@ -83,13 +87,17 @@ void* TypeInfo::CastRecord(void* record, const TypeInfo& target) const {
 }
 
 TypeInfo& TypeRegistry::Slot(const std::type_info& type) {
-    auto& slot = TheRegistry().byType[std::type_index(type)];
+    Registry& registry = TheRegistry();
+    TypeInfo*& known = registry.byAddress[&type];
+    if (known) return *known;
+    auto& slot = registry.byType[std::type_index(type)];
     if (!slot) {
         slot = std::make_unique<TypeInfo>();
         slot->type = std::type_index(type);
         slot->name = detail::SimpleNameOf(type);
         slot->fullName = slot->name;
     }
+    known = slot.get();
     return *slot;
 }
 

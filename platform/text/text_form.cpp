@@ -37,28 +37,29 @@ int ExactDecimals(double value) {
     return binaryExponent < 0 ? -binaryExponent : 0;
 }
 
-// Rounds the plain decimal text "-?digits.digits" half away from zero to `decimals` decimals.
-std::string RoundDecimalText(std::string text, int decimals) {
+// Rounds the plain decimal text "-?digits.digits" in `digits` half away from zero to `decimals` decimals and
+// appends it to `out`.
+void AppendRounded(std::string& out, char* digits, size_t size, int decimals) {
+    const std::string_view text(digits, size);
     const size_t point = text.find('.');
     const size_t cut = point + 1 + static_cast<size_t>(decimals);
     const bool up = text[cut] >= '5';
-    text.resize(decimals == 0 ? point : cut);
-    if (!up) return text;
-    for (size_t i = text.size(); i-- > 0;) {
-        char& c = text[i];
+    const size_t kept = decimals == 0 ? point : cut;
+    const size_t sign = text[0] == '-' ? 1 : 0;
+    bool carry = up;
+    for (size_t i = kept; carry && i-- > sign;) {
+        char& c = digits[i];
         if (c == '.') continue;
-        if (c == '-') {
-            text.insert(i + 1, 1, '1');
-            return text;
-        }
         if (c != '9') {
             ++c;
-            return text;
+            carry = false;
+        } else {
+            c = '0';
         }
-        c = '0';
     }
-    text.insert(0, 1, '1');
-    return text;
+    out.append(digits, sign);
+    if (carry) out += '1';  // 9.99 -> 10.0: one more digit in front
+    out.append(digits + sign, kept - sign);
 }
 
 double ParseNumber(std::string_view text, std::string_view placeholder) {
@@ -179,13 +180,35 @@ std::string TextForm(const Object* object) {
 }
 
 std::string FormatFixed(double value, int decimals) {
+    std::string text;
+    AppendFixed(text, value, decimals);
+    return text;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
     if (decimals < 0) throw std::invalid_argument(fmt::format("FormatFixed: negative decimals {}", decimals));
-    if (const char* special = NonFiniteText(value)) return special;
+    if (const char* special = NonFiniteText(value)) {
+        out += special;
+        return;
+    }
+    // Every decimal of the binary value fits: at most 309 digits before the point and 1074 after it.
+    char digits[1500];
     const int exact = ExactDecimals(value);
-    if (exact <= decimals) return fmt::format("{:.{}f}", value, decimals);
+    if (exact <= decimals) {
+        const std::to_chars_result done =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+        if (done.ec == std::errc()) {
+            out.append(digits, done.ptr);
+        } else {
+            out += fmt::format("{:.{}f}", value, decimals);  // more zeros asked for than the buffer holds
+        }
+        return;
+    }
     // Print every decimal of the binary value, so the rounding below sees the true digits and no earlier
     // rounding can turn 1.00499... into a tie.
-    return RoundDecimalText(fmt::format("{:.{}f}", value, exact), decimals);
+    const std::to_chars_result done =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, exact);
+    AppendRounded(out, digits, static_cast<size_t>(done.ptr - digits), decimals);
 }
 
 std::string FormatDigits(int64_t value, int digits) {

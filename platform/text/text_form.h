@@ -58,6 +58,9 @@ requires std::is_base_of_v<Object, T> std::string TextForm(const T* object) {
 // really 0.00499999988..., gives "0.00"). A negative value keeps its sign even when it rounds to zero
 // ("-0.00"); non-finite values read as in TextForm. Negative decimals throw std::invalid_argument.
 std::string FormatFixed(double value, int decimals);
+// The same text appended to `out`, for a display that rebuilds its text each frame into a kept string: no
+// allocation once `out` has room for it.
+void AppendFixed(std::string& out, double value, int decimals);
 
 // At least `digits` digits, the sign outside them ("D2": -1 -> "-01").
 std::string FormatDigits(int64_t value, int digits);

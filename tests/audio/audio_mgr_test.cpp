@@ -72,6 +72,56 @@ TEST_F(AudioMgrOnContent, MusicAndEffectsPlayByNameThroughTheirMixers) {
     EXPECT_GT(Heard(), 0.01f) << "the music played on, silenced";
 }
 
+// The loudest ratio of the block to the clip's own samples from its start, over the samples that are not
+// near silence: 1 when one copy of the clip sounds, 2 when two loops play over each other.
+float CopiesHeard(std::span<const float> block, const AudioClip& clip) {
+    const std::span<const float> data = clip.Data();
+    float copies = 0;
+    const size_t frames = std::min(block.size() / 2, static_cast<size_t>(clip.samples()));
+    for (size_t i = 0; i < frames; ++i) {
+        const float source = data[clip.channels() == 1 ? i : 2 * i];
+        if (std::abs(source) > 0.01f) copies = std::max(copies, block[2 * i] / source);
+    }
+    return copies;
+}
+
+TEST_F(AudioMgrOnContent, MusicPlaysOneLoopAtATimeAndAnotherClipReplacesIt) {
+    AudioMgr* mgr = AudioMgr::Instance();
+    AudioClip* menu = Resources::Load<AudioClip>("Audio/MenuMusic");
+    AudioClip* level = Resources::Load<AudioClip>("Audio/LevelMusic");
+    ASSERT_TRUE(menu && level);
+    AudioModule& mix = engine.Module<AudioModule>();
+    mgr->PlayBgm("Audio/MenuMusic");
+    mgr->PlayBgm("Audio/MenuMusic");
+    mgr->PlayBgmByAudioClip(menu);
+    Frame();
+    EXPECT_EQ(mix.PlayingCount(), 1);
+    EXPECT_NEAR(CopiesHeard(mix.LastBlock(), *menu), 1, 1e-4) << "one copy of the music, from its start";
+    AudioSource* music = mgr->PlayingBgm();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip.get(), menu);
+
+    // Past its end it loops, and playing it again does not restart it.
+    const float heardFor = menu->length() + 0.5f;
+    Frames(static_cast<int32_t>(heardFor / step) + 1);
+    EXPECT_EQ(mgr->PlayingBgm(), music);
+    const float at = music->time();
+    EXPECT_GT(at, 0);
+    mgr->PlayBgm("Audio/MenuMusic");
+    EXPECT_EQ(music->time(), at);
+
+    mgr->PlayBgm("Audio/LevelMusic");
+    Frame();
+    EXPECT_EQ(mix.PlayingCount(), 1) << "the menu music stopped for the level's";
+    ASSERT_NE(mgr->PlayingBgm(), nullptr);
+    EXPECT_EQ(mgr->PlayingBgm()->clip.get(), level);
+    EXPECT_NEAR(CopiesHeard(mix.LastBlock(), *level), 1, 1e-4);
+
+    mgr->SetBGMMute(true);
+    EXPECT_EQ(Heard(), 0) << "a mute silences the music";
+    EXPECT_EQ(mix.PlayingCount(), 1) << "and it plays on, silent";
+}
+
 TEST_F(AudioMgrOnContent, AMissingClipLeavesTheSourceSilentAndIsLogged) {
     AudioMgr* mgr = AudioMgr::Instance();
     mgr->PlayFx("Audio/NoSuchClip");

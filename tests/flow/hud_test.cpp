@@ -168,6 +168,15 @@ TEST_F(FinishTextTest, ShowsTheDistanceWithTwoDecimalsInMetres) {
     player->SetPosition({0, 0, 10 - 12.345f});
     Frame();
     EXPECT_EQ(label->text, "距离终点: 12.35米");
+    // The same distance next frame keeps the text; a text written over it is put right again.
+    Frame();
+    EXPECT_EQ(label->text, "距离终点: 12.35米");
+    label->text = "overwritten";
+    Frame();
+    EXPECT_EQ(label->text, "距离终点: 12.35米");
+    player->SetPosition({0, 0, 10 - 9.996f});
+    Frame();
+    EXPECT_EQ(label->text, "距离终点: 10.00米");
 }
 
 TEST_F(FinishTextTest, FollowsTheFinishOnScreenAndPinsItInsideTheEdges) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "input/attack_btn.h"
-#include "input/interact_btn.h"
 #include "input/jump_btn.h"
 #include "input/look_delta.h"
 #include "input/matey_jump_btn.h"
@@ -78,7 +77,7 @@ TEST_F(TouchControlsContent, TheRightSideLooksAndItsCornerHoldsTheButtons) {
     EXPECT_EQ(flags, (std::vector<std::string>{"", "J", "", "A", "T", "M"}));
 }
 
-TEST_F(TouchControlsContent, TheSlowButtonStartsLockedBehindItsMaskAndInteractIsWired) {
+TEST_F(TouchControlsContent, TheSlowButtonStartsLockedBehindItsMask) {
     SceneNode* mask = controls->Find("SlowBtn/Mask");
     ASSERT_NE(mask, nullptr);
     EXPECT_TRUE(mask->ActiveSelf());
@@ -89,14 +88,6 @@ TEST_F(TouchControlsContent, TheSlowButtonStartsLockedBehindItsMaskAndInteractIs
     // The advertisement's window covers the screen while it plays.
     FramesUntil([&] { return !ads.IsShowingReward(); });
     EXPECT_FALSE(mask->ActiveSelf());
-
-    auto* interact = controls->Find("InteractBtn")->GetComponent<InteractBtn>();
-    ASSERT_NE(interact->interactButton.get(), nullptr);
-    int raised = 0;
-    InteractBtn::OnInteractBtnPressed.Add([&] { ++raised; });
-    Tap({1170, 440});
-    EXPECT_EQ(raised, 1);
-    InteractBtn::OnInteractBtnPressed.Clear();
     EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
 }
 

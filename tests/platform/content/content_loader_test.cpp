@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/content_error.h"
+#include "platform/content/field_codec.h"
 #include "platform/content/json_text.h"
 #include "platform/content/resources.h"
 #include "platform/content/test_types.h"
@@ -148,6 +149,45 @@ TEST_F(Content, WiredCallsReachMethodsByNameWithFixedOrPassedArguments) {
     s->onCount.Invoke(7);
     EXPECT_EQ(s->received, (std::vector<std::string>{"Hit", "Mood Angry", "Add 7"}));
     EXPECT_EQ(listened, 1);
+}
+
+TEST(ColourField, ReadsHexDigitsOfEitherCaseAndRefusesAnythingElse) {
+    struct Case {
+        const char* text;
+        Color expected;  // unused when the text is refused
+        bool valid;
+    };
+    const std::vector<Case> cases{
+        {"#1f6FB2", {0x1f / 255.0f, 0x6f / 255.0f, 0xb2 / 255.0f, 1}, true},
+        {"#FF000080", {1, 0, 0, 128 / 255.0f}, true},
+        {"#00000000", {0, 0, 0, 0}, true},
+        {"#ffffff", {1, 1, 1, 1}, true},
+        {"#12345", {}, false},
+        {"#1234567", {}, false},
+        {"#GG0000", {}, false},
+        {"#12 456", {}, false},
+        {"FF0000", {}, false},
+        {"#FF00-0", {}, false},
+        {"", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LoadContext context("Colours.json", nullptr);
+        Color read{};
+        if (c.valid) {
+            FieldCodec<Color>::Read(Json(c.text), read, context);
+            EXPECT_EQ(read, c.expected);
+        } else {
+            try {
+                FieldCodec<Color>::Read(Json(c.text), read, context);
+                ADD_FAILURE() << "read as a colour";
+            } catch (const ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+    }
 }
 
 struct BadCase {

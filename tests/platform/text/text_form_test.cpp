@@ -168,8 +168,15 @@ TEST(TextForm, FormatFixedRoundsTheExactValueHalfAwayFromZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.expected);
         EXPECT_EQ(FormatFixed(c.value, c.decimals), c.expected);
+        // Appended, the same text follows whatever the string held, a carry into a new digit included.
+        std::string appended = "距离: ";
+        AppendFixed(appended, c.value, c.decimals);
+        EXPECT_EQ(appended, std::string("距离: ") + c.expected);
     }
     EXPECT_THROW(FormatFixed(1.0, -1), std::invalid_argument);
+    std::string kept = "kept";
+    EXPECT_THROW(AppendFixed(kept, 1.0, -1), std::invalid_argument);
+    EXPECT_EQ(kept, "kept");
 }
 
 // Every fixed-decimal text of a float (FormatFixed, a "{0:F}" placeholder, a vector's text) rounds the
