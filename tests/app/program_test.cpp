@@ -13,10 +13,14 @@
 #include "app/program_child.h"
 #include "foundation/event_mgr.h"
 #include "foundation/save_system.h"
+#include "input/input_mgr.h"
 #include "platform/content/registration.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/text/text_form.h"
 #include "platform/time/clock.h"
+#include "platform/ui/pointer_events.h"
 #include "tests/support/program_run.h"
 
 namespace tumble {
@@ -55,6 +59,39 @@ TUMBLE_REGISTER(ProgramTestProbe) {
         .Method("Clicked", &ProgramTestProbe::Clicked)
         .Method("SetCoins", &ProgramTestProbe::SetCoins)
         .Method("Fail", &ProgramTestProbe::Fail);
+}
+
+// Logs the pointer events it receives, and each frame where the mouse pointer is and which controls the
+// player uses, when they change: what touch, aim and inputType entries reach.
+class ProgramTestPad : public Component,
+                       public IPointerDownHandler,
+                       public IDragHandler,
+                       public IPointerUpHandler {
+public:
+    void OnPointerDown(const PointerEventData& e) override { Heard("down", e); }
+    void OnDrag(const PointerEventData& e) override { Heard("drag", e); }
+    void OnPointerUp(const PointerEventData& e) override { Heard("up", e); }
+
+protected:
+    void OnFrame() override {
+        const Vector2 mouse(Input::mousePosition());
+        if (mouse != mouse_) Log::Info("pointer at " + TextForm(mouse));
+        mouse_ = mouse;
+        if (InputMgr::InputType() != type_)
+            Log::Info(std::string("controls ") + tumble::ToString(InputMgr::InputType()));
+        type_ = InputMgr::InputType();
+    }
+
+private:
+    void Heard(std::string_view what, const PointerEventData& e) {
+        Log::Info(fmt::format("pad {} finger {} at {}", what, e.pointerId, TextForm(e.position)));
+    }
+    Vector2 mouse_{0, 0};
+    InputType type_ = InputType::Touch;
+};
+
+TUMBLE_REGISTER(ProgramTestPad) {
+    t.Base<Component>();
 }
 
 namespace {
@@ -209,6 +246,67 @@ TEST_F(Program, ScriptCommandsReachTheBusMethodsButtonsClockAndAdvertising) {
     EXPECT_EQ(report["state"]["CurrentCoinNum"], 1200);
     EXPECT_EQ(report["log"]["errors"], 6);
     EXPECT_TRUE(log.Contains(script.string() + ":11: call Probe.Fail: the probe fails"));
+}
+
+// A pad in the bottom left corner, 200 x 200 pixels with its centre at (200, 200), and a camera looking at
+// the world's origin along +z.
+constexpr std::string_view kPadScene = R"({"nodes": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Target", "position": [0, 0, 0]},
+    {"name": "Behind", "position": [0, 0, -20]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Pad", "components": [
+            {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+             "anchoredPosition": [200, 200], "sizeDelta": [200, 200]},
+            {"type": "Image"}, {"type": "ProgramTestPad"}]}]}
+]})";
+
+TEST_F(Program, ScriptTouchesDragOnAUINodeAimTheMouseAndChooseTheControls) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kPadScene));
+    const fs::path script = dir / "touches.json";
+    std::ofstream(script) << R"([
+        {"time": 0.1, "touch": "down", "at": "Canvas/Pad", "finger": 1},
+        {"time": 0.2, "touch": "move", "at": "Canvas/Pad", "by": [0, 60], "finger": 1},
+        {"time": 0.3, "touch": "up", "finger": 1},
+        {"time": 0.4, "touch": "down", "at": "Canvas/Pad", "by": [-50, 0]},
+        {"time": 0.5, "touch": "up", "at": "Canvas/Pad", "by": [50, 0]},
+        {"time": 0.6, "touch": "down", "at": "Canvas/Gone"},
+        {"time": 0.7, "aim": "Target"},
+        {"time": 0.8, "aim": [0, 2.8867513, 0]},
+        {"time": 0.9, "aim": "Behind"},
+        {"time": 1.0, "inputType": "Keyboard"}
+    ])";
+    std::string out, err;
+    LogCapture log;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--input", script.string(), "--prefs", prefs, "--report",
+                         "json"},
+                        out, err),
+              ProgramResult::ErrorsLogged)
+        << err;
+    const Json report = Json::parse(out);
+    EXPECT_EQ(Entries(report, "script"),
+              (std::vector<std::string>{
+                  "touch down finger 1 at Canvas/Pad: finger 1 down at (200.00, 200.00)",
+                  "touch move finger 1 at Canvas/Pad by (0.00, 60.00): finger 1 moved to (200.00, 260.00)",
+                  "touch up finger 1: finger 1 lifted",
+                  "touch down finger 0 at Canvas/Pad by (-50.00, 0.00): finger 0 down at (150.00, 200.00)",
+                  "touch up finger 0 at Canvas/Pad by (50.00, 0.00): finger 0 lifted at (250.00, 200.00)",
+                  "touch down finger 0 at Canvas/Gone: failed: no active node at \"Canvas/Gone\"",
+                  "aim at Target: the pointer at (640.00, 360.00) over (0.00, 0.00, 0.00)",
+                  // Half the view's height above the centre: a 60 degree view at 10 units reaches 5.77.
+                  "aim at (0.00, 2.89, 0.00): the pointer at (640.00, 540.00) over (0.00, 2.89, 0.00)",
+                  "aim at Behind: failed: (0.00, 0.00, -20.00) is behind the main camera",
+                  "inputType Keyboard: the player's controls read Keyboard"}));
+    std::vector<std::string> heard;
+    for (const std::string& line : log.Lines(LogLevel::Info))
+        if (line.rfind("pad ", 0) == 0 || line.rfind("pointer ", 0) == 0 || line.rfind("controls ", 0) == 0)
+            heard.push_back(line);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "pad down finger 1 at (200.00, 200.00)", "pad drag finger 1 at (200.00, 260.00)",
+                         "pad up finger 1 at (200.00, 260.00)", "pad down finger 0 at (150.00, 200.00)",
+                         "pad drag finger 0 at (250.00, 200.00)", "pad up finger 0 at (250.00, 200.00)",
+                         "pointer at (640.00, 360.00)", "pointer at (640.00, 540.00)", "controls Keyboard"}));
+    EXPECT_EQ(report["log"]["errors"], 2);
 }
 
 TEST_F(Program, AConsoleRunsCommandsAsTheyComeAndAnswersEach) {
