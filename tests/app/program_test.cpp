@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +17,7 @@
 #include "foundation/save_system.h"
 #include "input/input_mgr.h"
 #include "platform/content/registration.h"
+#include "platform/engine/time.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
@@ -92,6 +95,23 @@ private:
 
 TUMBLE_REGISTER(ProgramTestPad) {
     t.Base<Component>();
+}
+
+// Walks its node by the keyboard's "Horizontal" and "Vertical" at `speed` units per second: a player that
+// needs no physics, for the report's path.
+class ProgramTestWalker : public Component {
+public:
+    float speed = 2;
+
+protected:
+    void OnFrame() override {
+        const Vector3 step{Input::GetAxisRaw("Horizontal"), 0, Input::GetAxisRaw("Vertical")};
+        Node().SetPosition(Node().Position() + step * speed * Time::deltaTime());
+    }
+};
+
+TUMBLE_REGISTER(ProgramTestWalker) {
+    t.Base<Component>().Field("speed", &ProgramTestWalker::speed);
 }
 
 namespace {
@@ -307,6 +327,65 @@ TEST_F(Program, ScriptTouchesDragOnAUINodeAimTheMouseAndChooseTheControls) {
                          "pad drag finger 0 at (250.00, 200.00)", "pad up finger 0 at (250.00, 200.00)",
                          "pointer at (640.00, 360.00)", "pointer at (640.00, 540.00)", "controls Keyboard"}));
     EXPECT_EQ(report["log"]["errors"], 2);
+}
+
+// A player walked by keys, a chest and a two-way lever.
+constexpr std::string_view kWalkScene = R"({"nodes": [
+    {"name": "Hero", "tag": "Player", "position": [1, 0, 0], "components": [{"type": "ProgramTestWalker"}]},
+    {"name": "Chest", "position": [3, 0, 1], "components": [{"type": "Interactable"}]},
+    {"name": "Lever", "components": [{"type": "Switch", "switchMode": "TwoWay"}]}
+]})";
+
+TEST_F(Program, TheReportShowsThePlayersPathAtIntervalsItsInteractionsAndSwitches) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kWalkScene));
+    const fs::path script = dir / "walk.json";
+    std::ofstream(script) << R"([
+        {"time": 0.25, "event": "keyDown", "key": "D"},
+        {"time": 1.25, "event": "keyUp", "key": "D"},
+        {"time": 1.25, "event": "keyDown", "key": "W"},
+        {"time": 1.75, "event": "keyUp", "key": "W"},
+        {"time": 2.0, "call": {"target": "Chest", "method": "Interact"}},
+        {"time": 2.0, "call": {"target": "Lever", "method": "Toggle"}},
+        {"time": 2.1, "call": {"target": "Lever", "method": "Toggle"}}
+    ])";
+    const auto play = [&](const std::string& prefsFile) {
+        std::string out, err;
+        RunTumble({"--content", root.string(), "--input", script.string(), "--prefs", prefsFile, "--report",
+                   "json", "--dt", "0.05"},
+                  out, err);
+        return Json::parse(out);
+    };
+    const Json report = play(prefs);
+    const std::vector<std::string> path = Entries(report, "player");
+    // Every 0.5 s of game time from the first frame. The key went down in the frame at 0.25 s and walks 0.1
+    // a frame: 6 frames by 0.5 s, 20 by its release at 1.25 s; then 10 frames up.
+    ASSERT_GE(path.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::string>(path.begin(), path.begin() + 5),
+        (std::vector<std::string>{"at (1.00, 0.00, 0.00)", "at (1.60, 0.00, 0.00)", "at (2.60, 0.00, 0.00)",
+                                  "at (3.00, 0.00, 0.60)", "at (3.00, 0.00, 1.00)"}));
+    double previous = -1;
+    for (const Json& e : report["timeline"]) {
+        if (e["kind"] != "player") continue;
+        const double gameTime = e["gameTime"].get<double>();
+        EXPECT_NEAR(gameTime - previous, previous < 0 ? gameTime + 1 : 0.5, 1e-6) << e.dump();
+        previous = gameTime;
+    }
+    EXPECT_EQ(Entries(report, "interact"), (std::vector<std::string>{"Chest at (3.00, 0.00, 1.00)"}));
+    EXPECT_EQ(Entries(report, "switch"),
+              (std::vector<std::string>{"Lever on (TwoWay)", "Lever off (TwoWay)"}));
+    EXPECT_EQ(Entries(report, "currency"), (std::vector<std::string>{"Coin absent -> 1100"}));
+    const Json& player = report["player"];
+    EXPECT_EQ(player["interactions"], 1);
+    EXPECT_EQ(player["toggles"], 2);
+    // Along the samples: the corner between (2.6, 0, 0) and (3, 0, 0.6) is cut.
+    EXPECT_NEAR(player["distance"].get<double>(), 0.6 + 1.0 + std::hypot(0.4, 0.6) + 0.4, 1e-5);
+    ASSERT_EQ(player["last"].size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(player["last"][i].get<double>(), (std::array<double, 3>{3, 0, 1})[i], 1e-5);
+    EXPECT_EQ(player["samples"], static_cast<int64_t>(path.size()));
+    // The same script from the same start gives the same timeline.
+    EXPECT_EQ(play((dir / "again.sqlite3").string())["timeline"], report["timeline"]);
 }
 
 TEST_F(Program, AConsoleRunsCommandsAsTheyComeAndAnswersEach) {
