@@ -1,5 +1,6 @@
 #include "app/run_report.h"
 
+#include <cmath>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -16,6 +17,8 @@
 #include "platform/text/text_form.h"
 #include "platform/time/clock.h"
 #include "platform/ui/text.h"
+#include "player/interactable.h"
+#include "player/switch.h"
 #include "ui/ui_window_entity.h"
 
 namespace tumble {
@@ -147,9 +150,15 @@ RunReport::RunReport(Engine& engine, ReportFormat format, std::ostream& out)
     Prefs::OnChanged.Add(prefsHandler_);
     sceneHandler_ = [this](const std::string& name, int32_t buildIndex) { OnSceneEntered(name, buildIndex); };
     engine_.sceneEntered.Add(sceneHandler_);
+    interactHandler_ = [this](const Interactable& item) { OnInteracted(item); };
+    switchHandler_ = [this](const Switch& lever) { OnToggled(lever); };
+    Interactable::OnAnyInteracted.Add(interactHandler_);
+    Switch::OnAnyToggled.Add(switchHandler_);
 }
 
 RunReport::~RunReport() {
+    Interactable::OnAnyInteracted.Remove(interactHandler_);
+    Switch::OnAnyToggled.Remove(switchHandler_);
     engine_.sceneEntered.Remove(sceneHandler_);
     EventMgr::OnRaised.Remove(busHandler_);
     UIWindowEntity::OnVisibilityChanged.Remove(windowHandler_);
@@ -181,9 +190,49 @@ void RunReport::AfterFrame() {
         languageSource_ = Ref<LocalizationManager>(l10n);
         if (l10n) l10n->LanguageChange.Add(languageHandler_);
     }
+    const double gameTime = engine_.Time().time;
+    if (gameTime >= nextSample_) {
+        nextSample_ = (std::floor(gameTime / kPathInterval) + 1) * kPathInterval;
+        if (const SceneNode* player = engine_.FindWithTag("Player")) SamplePath(*player);
+    }
+}
+
+void RunReport::SamplePath(const SceneNode& player) {
+    const Vector3 at = player.Position();
+    if (lastSample_) walked_ += static_cast<double>(glm::length(at - *lastSample_));
+    lastSample_ = at;
+    ++samples_;
+    const double timeBefore = lastEventTime_;
+    Add("player", "at " + TextForm(at),
+        Json{{"position", {at.x, at.y, at.z}},
+             {"gameTime", engine_.Time().time},
+             {"scene", engine_.ActiveScene().Name()}});
+    lastEventTime_ = timeBefore;  // a sample is no event: a player standing still lets the run settle
+}
+
+void RunReport::OnInteracted(const Interactable& item) {
+    ++interactions_;
+    const Vector3 at = item.Node().Position();
+    Add("interact", fmt::format("{} at {}", item.Node().Name(), TextForm(at)),
+        Json{{"node", item.Node().Name()}, {"position", {at.x, at.y, at.z}}});
+}
+
+void RunReport::OnToggled(const Switch& lever) {
+    ++toggles_;
+    Add("switch",
+        fmt::format("{} {} ({})", lever.Node().Name(), lever.isOn ? "on" : "off", ToString(lever.switchMode)),
+        Json{{"node", lever.Node().Name()}, {"on", lever.isOn}, {"mode", ToString(lever.switchMode)}});
+}
+
+Json RunReport::PlayerSummary() const {
+    Json summary{
+        {"samples", samples_}, {"distance", walked_}, {"interactions", interactions_}, {"toggles", toggles_}};
+    if (lastSample_) summary["last"] = {lastSample_->x, lastSample_->y, lastSample_->z};
+    return summary;
 }
 
 void RunReport::OnSceneEntered(const std::string& name, int32_t buildIndex) {
+    lastSample_.reset();  // a new scene places the player anew: no walk between the two
     // A restart enters the same scene again: each entry is a load of its own.
     Add("scene", fmt::format("{} entered (build index {})", name, buildIndex),
         Json{{"scene", name}, {"path", engine_.ActiveScene().Path()}, {"buildIndex", buildIndex}});
@@ -199,6 +248,7 @@ void RunReport::Command(const ScriptCommand& command, bool ok, std::string_view 
 void RunReport::Add(std::string kind, std::string text, Json detail) {
     Entry entry{engine_.Time().unscaledTime, engine_.Time().frameCount, std::move(kind), std::move(text),
                 std::move(detail)};
+    lastEventTime_ = entry.time;
     if (streaming_) Write(entry);
     timeline_.push_back(std::move(entry));
 }
@@ -304,11 +354,8 @@ void RunReport::Finish(std::string closing, Json end) {
         Json run = run_;
         for (auto it = end.begin(); it != end.end(); ++it)
             run[it.key()] = it.value();
-        out_ << Json{{"run", run},
-                     {"timeline", timeline},
-                     {"state", state},
-                     {"live", live},
-                     {"log", logCounts}}
+        out_ << Json{{"run", run},   {"timeline", timeline},      {"state", state},
+                     {"live", live}, {"player", PlayerSummary()}, {"log", logCounts}}
                     .dump(2)
              << "\n";
         return;
@@ -331,6 +378,12 @@ void RunReport::Finish(std::string closing, Json end) {
                 fmt::format("{}music {}, effects {}", text.empty() ? "" : "; ",
                             live["music"] == true ? "muted" : "on", live["effects"] == true ? "muted" : "on");
         out_ << "Live state:\n  " << text << "\n";
+    }
+    if (samples_ > 0 || interactions_ > 0 || toggles_ > 0) {
+        out_ << fmt::format(
+            "Player:\n  {} path samples, {} m walked{}; {} interactions, {} switches toggled\n", samples_,
+            FormatFixed(walked_, 2), lastSample_ ? ", last at " + TextForm(*lastSample_) : std::string(),
+            interactions_, toggles_);
     }
     std::string screen;
     for (const Json& text : live["screen"])

@@ -14,12 +14,16 @@
 #include "platform/core/delegate.h"
 #include "platform/core/ref.h"
 #include "platform/log/log.h"
+#include "platform/math/math.h"
 #include "platform/publishing/ad_mgr.h"
 
 namespace tumble {
 
 class Engine;
+class Interactable;
 class LocalizationManager;
+class SceneNode;
+class Switch;
 class UIWindowEntity;
 struct ScriptCommand;
 
@@ -33,8 +37,10 @@ enum class ReportFormat : int32_t { Text = 0, Json = 1 };
 // the language (LocalizationManager's LanguageChange), the advertisements (AdMgr's observer events); the
 // currencies, the stamina panel and the unlocked levels through the preference store's change event, which
 // comes after the commit, so every change reported there survives a kill; scenes through the engine's
-// sceneEntered, once per load (a restart too). Script and console commands are entries too, with their
-// answer.
+// sceneEntered, once per load (a restart too); the player's interactions and switches through the
+// class-level events of Interactable and Switch. Script and console commands are entries too, with their
+// answer. While a node tagged "Player" exists, its position is sampled every kPathInterval seconds of game
+// time (a paused game adds none): the "player" entries are its path.
 //
 // Text: each entry is written and flushed as it happens ("  12.34  currency  Power 999 -> 998"), the
 // summary at the end, with the live state of the managers. JSON: one document at the end, {"run", "timeline",
@@ -44,11 +50,14 @@ public:
     struct Entry {
         double time = 0;  // unscaled seconds
         int64_t frame = 0;
-        std::string
-            kind;  // scene, window, bus, currency, stamina, unlock, ad, language, mute, script, console
+        // scene, window, bus, currency, stamina, unlock, ad, language, mute, script, console, player (the
+        // path), interact, switch
+        std::string kind;
         std::string text;
         Json detail;  // the entry's values for the JSON form (an object)
     };
+
+    static constexpr double kPathInterval = 0.5;  // game seconds between two samples of the player's path
 
     RunReport(Engine& engine, ReportFormat format, std::ostream& out);
     ~RunReport();
@@ -58,7 +67,8 @@ public:
     // What the run is (the JSON "run" object; the text form writes it as the first line, then the entries
     // so far, and from then on each entry as it comes).
     void Begin(std::string headline, Json run);
-    // After each frame: follows the localization manager that the scenes made.
+    // After each frame: follows the localization manager that the scenes made, and samples the player's path
+    // when its interval is due (nothing else: a steady frame allocates nothing here).
     void AfterFrame();
     // A script or console command and what it did.
     void Command(const ScriptCommand& command, bool ok, std::string_view answer, std::string_view kind);
@@ -68,8 +78,8 @@ public:
     void Finish(std::string closing, Json end);
 
     const std::vector<Entry>& Timeline() const { return timeline_; }
-    // The unscaled time of the latest entry (0 before any).
-    double LastEntryTime() const { return timeline_.empty() ? 0 : timeline_.back().time; }
+    // The unscaled time of the latest entry other than a path sample (0 before any): what the game last did.
+    double LastEntryTime() const { return lastEventTime_; }
     size_t LogCount(LogLevel level) const { return tally_.counts[static_cast<size_t>(level)]; }
     // The persisted values the report shows, read now ({"CurrentCoinNum": 1000, ...}; absent keys left out).
     static Json PersistedState();
@@ -92,6 +102,10 @@ private:
     void OnSceneEntered(const std::string& name, int32_t buildIndex);
     void OnPrefChanged(std::string_view key);
     void OnMute(std::string_view what, bool muted);
+    void OnInteracted(const Interactable& item);
+    void OnToggled(const Switch& lever);
+    void SamplePath(const SceneNode& player);
+    Json PlayerSummary() const;
     void Write(const Entry& entry);
 
     Engine& engine_;
@@ -113,7 +127,19 @@ private:
     Delegate<void(AdKind, std::string_view)> adWithheldHandler_;
     Delegate<void(AdKind)> adClickedHandler_;
     Delegate<void(AdOutcome)> rewardEndedHandler_;
+    Delegate<void(const Interactable&)> interactHandler_;
+    Delegate<void(const Switch&)> switchHandler_;
     Ref<LocalizationManager> languageSource_;  // the manager whose LanguageChange the report hears
+    double lastEventTime_ = 0;
+
+    // The player's path: the next sample's game time, the last sample since the scene was entered, and
+    // what the run added up.
+    double nextSample_ = 0;
+    std::optional<Vector3> lastSample_;
+    int64_t samples_ = 0;
+    double walked_ = 0;
+    int64_t interactions_ = 0;
+    int64_t toggles_ = 0;
 };
 
 }  // namespace tumble

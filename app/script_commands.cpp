@@ -3,21 +3,25 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "input/input_mgr.h"
 #include "platform/content/field_codec.h"
 #include "platform/content/load_context.h"
 #include "platform/core/enum_traits.h"
 #include "platform/publishing/ad_mgr.h"
+#include "platform/text/text_form.h"
 
 namespace tumble {
 namespace {
 
-constexpr std::string_view kKinds[] = {"event", "raise", "call", "ad", "clock", "click"};
+constexpr std::string_view kKinds[] = {"event", "raise", "call", "ad",       "clock",
+                                       "click", "touch", "aim",  "inputType"};
 
 void OnlyMembers(const Json& j, std::initializer_list<std::string_view> allowed, std::string_view what,
                  LoadContext& context) {
@@ -118,6 +122,71 @@ void ReadClick(const Json& j, ScriptCommand& c, LoadContext& context) {
     c.path = ReadName(j, "click", context);
 }
 
+void ReadTouch(const Json& j, ScriptCommand& c, LoadContext& context) {
+    OnlyMembers(j, {"time", "touch", "at", "by", "finger"}, "touch", context);
+    c.kind = CommandKind::Touch;
+    const std::string phase = ReadMember<std::string>(j, "touch", context);
+    if (phase == "down") {
+        c.phase = ScriptTouch::Down;
+    } else if (phase == "move") {
+        c.phase = ScriptTouch::Move;
+    } else if (phase == "up") {
+        c.phase = ScriptTouch::Up;
+    } else {
+        LoadContext::Scope scope(context, "touch");
+        context.Fail(fmt::format("expected \"down\", \"move\" or \"up\", found \"{}\"", phase));
+    }
+    if (j.contains("at")) {
+        c.path = ReadName(j, "at", context);
+    } else if (c.phase != ScriptTouch::Up) {
+        context.Fail(fmt::format("a touch \"{}\" needs the UI node it is \"at\"", phase));
+    }
+    if (j.contains("by")) {
+        if (c.path.empty()) {
+            LoadContext::Scope scope(context, "by");
+            context.Fail("\"by\" is an offset from the node \"at\"; give one");
+        }
+        c.offset = ReadMember<Vector2>(j, "by", context);
+    }
+    if (j.contains("finger")) {
+        c.finger = ReadMember<int32_t>(j, "finger", context);
+        if (c.finger < 0 || c.finger >= kMaxFingers) {
+            LoadContext::Scope scope(context, "finger");
+            context.Fail(fmt::format("expected a finger from 0 to {}", kMaxFingers - 1));
+        }
+    }
+}
+
+void ReadAim(const Json& j, ScriptCommand& c, LoadContext& context) {
+    OnlyMembers(j, {"time", "aim"}, "aim", context);
+    c.kind = CommandKind::Aim;
+    const Json& aim = j["aim"];
+    if (aim.is_array()) {
+        c.worldPoint = ReadMember<Vector3>(j, "aim", context);
+        const Vector3 p = *c.worldPoint;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            LoadContext::Scope scope(context, "aim");
+            context.Fail("expected a finite world point");
+        }
+    } else if (aim.is_string()) {
+        c.path = ReadName(j, "aim", context);
+    } else {
+        LoadContext::Scope scope(context, "aim");
+        context.Fail("expected a node path or a world point [x, y, z], found " + detail::JsonKind(aim));
+    }
+}
+
+void ReadInputType(const Json& j, ScriptCommand& c, LoadContext& context) {
+    OnlyMembers(j, {"time", "inputType"}, "inputType", context);
+    c.kind = CommandKind::InputType;
+    c.inputType = ReadMember<std::string>(j, "inputType", context);
+    if (!EnumFromName<InputType>(c.inputType)) {
+        LoadContext::Scope scope(context, "inputType");
+        context.Fail(
+            fmt::format("unknown input type \"{}\" (None, Keyboard, Mouse, Gamepad or Touch)", c.inputType));
+    }
+}
+
 }  // namespace
 
 ScriptCommand ReadScriptEntry(const Json& j, LoadContext& context, bool timed) {
@@ -143,7 +212,9 @@ ScriptCommand ReadScriptEntry(const Json& j, LoadContext& context, bool timed) {
         kind = k;
     }
     if (kind.empty())
-        context.Fail("an entry needs one of \"event\", \"raise\", \"call\", \"ad\", \"clock\" or \"click\"");
+        context.Fail(
+            "an entry needs one of \"event\", \"raise\", \"call\", \"ad\", \"clock\", \"click\", \"touch\", "
+            "\"aim\" or \"inputType\"");
     if (kind == "event") {
         c.kind = CommandKind::Input;
         if (timed) {
@@ -161,8 +232,14 @@ ScriptCommand ReadScriptEntry(const Json& j, LoadContext& context, bool timed) {
         ReadAd(j, c, context);
     } else if (kind == "clock") {
         ReadClock(j, c, context);
-    } else {
+    } else if (kind == "click") {
         ReadClick(j, c, context);
+    } else if (kind == "touch") {
+        ReadTouch(j, c, context);
+    } else if (kind == "aim") {
+        ReadAim(j, c, context);
+    } else {
+        ReadInputType(j, c, context);
     }
     return c;
 }
@@ -345,11 +422,17 @@ ScriptCommand ParseConsoleLine(std::string_view line) {
     } else if (verb == "click") {
         need(2, "click Path/To/Node");
         entry["click"] = Rest(line, 1);
+    } else if (verb == "aim") {
+        need(2, "aim Path/To/Node");
+        entry["aim"] = Rest(line, 1);
+    } else if (verb == "inputType") {
+        need(2, "inputType Keyboard|Touch");
+        entry["inputType"] = words[1];
     } else {
         throw ContentError(
             "console", "",
-            fmt::format("unknown command \"{}\" (raise, call, ad, clock, click, quit, or a JSON "
-                        "entry)",
+            fmt::format("unknown command \"{}\" (raise, call, ad, clock, click, aim, inputType, "
+                        "quit, or a JSON entry)",
                         verb));
     }
     LoadContext context{"console", nullptr};
@@ -376,6 +459,18 @@ std::string DescribeCommand(const ScriptCommand& c) {
                               : fmt::format("clock {:+}s", c.clock.seconds);
         case CommandKind::Click:
             return "click " + c.path;
+        case CommandKind::Touch: {
+            static constexpr std::string_view kPhases[] = {"down", "move", "up"};
+            std::string text =
+                fmt::format("touch {} finger {}", kPhases[static_cast<size_t>(c.phase)], c.finger);
+            if (!c.path.empty()) text += " at " + c.path;
+            if (c.offset != Vector2(0, 0)) text += " by " + TextForm(c.offset);
+            return text;
+        }
+        case CommandKind::Aim:
+            return "aim at " + (c.worldPoint ? TextForm(*c.worldPoint) : c.path);
+        case CommandKind::InputType:
+            return "inputType " + c.inputType;
         case CommandKind::Quit:
             return "quit";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +17,20 @@ class LoadContext;
 
 // What a script entry or a console line asks of the running game.
 enum class CommandKind : int32_t {
-    Input = 0,  // a timed input event (the input script's own entries)
-    Raise = 1,  // raise an event on the event bus
-    Call = 2,   // call a registered method of a named scene object, as a wired call in content does
-    Ad = 3,     // choose the outcomes of the next advertisements
-    Clock = 4,  // move the wall clock
-    Click = 5,  // tap a UI element at its place on the screen, through the input driver
-    Quit = 6,   // console only: end the run once the game settled
+    Input = 0,      // a timed input event (the input script's own entries)
+    Raise = 1,      // raise an event on the event bus
+    Call = 2,       // call a registered method of a named scene object, as a wired call in content does
+    Ad = 3,         // choose the outcomes of the next advertisements
+    Clock = 4,      // move the wall clock
+    Click = 5,      // tap a UI element at its place on the screen, through the input driver
+    Quit = 6,       // console only: end the run once the game settled
+    Touch = 7,      // put a finger down on, drag it over or lift it from a UI node, through the input driver
+    Aim = 8,        // move the mouse pointer onto a scene node or a world point, seen by the main camera
+    InputType = 9,  // choose the controls the player uses (keyboard or the on-screen controls)
 };
+
+// What a touch entry does with its finger.
+enum class ScriptTouch : int32_t { Down = 0, Move = 1, Up = 2 };
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::Input;
@@ -36,7 +43,12 @@ struct ScriptCommand {
     std::string method;                         // Call
     std::vector<std::string> outcomes;          // Ad: "Complete", "ClosedEarly", "NoFill"
     ClockMove clock;                            // Clock
-    std::string path;                           // Click: a node path ("Root/Child/Button") or name
+    std::string path;  // Click, Touch, Aim: a node path ("Root/Child/Button") or name; Touch Up: may be empty
+    ScriptTouch phase = ScriptTouch::Down;  // Touch
+    int32_t finger = 0;                   // Touch
+    Vector2 offset{0, 0};                 // Touch: pixels from the node's centre
+    std::optional<Vector3> worldPoint;    // Aim: a world point instead of a node
+    std::string inputType;                // InputType: an InputType name
 };
 
 // Reads a script: a JSON array whose entries each carry a "time" (unscaled seconds, 0 or more) and one of
@@ -52,6 +64,14 @@ struct ScriptCommand {
 //   "clock": a time "2026-06-06T20:00:00+00:00" to jump to, or an offset from the clock's time: "-10m",
 //            "+2h", "+3d", or a number of seconds
 //   "click": the path (or name) of a UI node, tapped at the centre of its rectangle on the screen
+//   "touch": "down", "move" or "up" for a finger ("finger": 0..9, default 0) "at" a UI node's centre plus
+//            "by" pixels ([dx, dy], default [0, 0]): a drag on the movement stick, a held button
+//            {"time": 5, "touch": "down", "at": "ControllerWnd/MoveStick"}
+//            {"time": 5.1, "touch": "move", "at": "ControllerWnd/MoveStick", "by": [0, 80]}
+//            {"time": 7, "touch": "up"}      (without "at" the finger lifts where it is)
+//   "aim":   the path (or name) of a scene node, or a world point [x, y, z]: the mouse pointer moves to its
+//            screen point through the main camera (a mouse press and release there throw at it)
+//   "inputType": "Keyboard" or "Touch" (an InputType name): the controls the player's character reads
 //
 // Commands are returned sorted by time, entries with equal times in file order. Unknown members, a wrong
 // kind or a value out of range are ContentErrors naming `source` and the JSON place.
@@ -65,6 +85,7 @@ ScriptCommand ReadScriptEntry(const Json& entry, LoadContext& context, bool time
 //   raise PlayerDeath [argument]          call GameState FinishWin [argument]
 //   ad Complete [NoFill ...]              clock +2h | clock 2026-06-06T20:00:00Z
 //   click MenuWnd/StartBtn                quit
+//   aim Level/Target                      inputType Keyboard
 // where an argument is JSON (a number, true, "text") or else a bare word taken as text. Throws
 // ContentError (source "console") for a line that says nothing understood.
 ScriptCommand ParseConsoleLine(std::string_view line);

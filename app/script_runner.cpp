@@ -7,6 +7,7 @@
 
 #include "app/program_clock.h"
 #include "foundation/event_mgr.h"
+#include "input/input_mgr.h"
 #include "platform/content/field_codec.h"
 #include "platform/content/load_context.h"
 #include "platform/content/wired_event.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input_driver.h"
 #include "platform/publishing/ad_mgr.h"
+#include "platform/render/camera.h"
 #include "platform/text/text_form.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
@@ -111,6 +113,13 @@ CommandAnswer ScriptRunner::Run(const ScriptCommand& command) {
                 return Clock(command);
             case CommandKind::Click:
                 return Click(command);
+            case CommandKind::Touch:
+                return Touch(command);
+            case CommandKind::Aim:
+                return Aim(command);
+            case CommandKind::InputType:
+                InputMgr::SetInputType(EnumFromName<InputType>(command.inputType).value_or(InputType::Touch));
+                return {true, "the player's controls read " + command.inputType};
             case CommandKind::Quit:
                 return {true, "the run ends once the game settled"};
         }
@@ -204,16 +213,73 @@ CommandAnswer ScriptRunner::Clock(const ScriptCommand& command) {
     return {true, "the wall clock reads " + clock_.Now().ToRoundTripString()};
 }
 
-CommandAnswer ScriptRunner::Click(const ScriptCommand& command) {
-    SceneNode* node = FindNode(command.path, true);
-    if (!node) return {false, fmt::format("no active node at \"{}\"", command.path)};
+std::optional<Vector2> ScriptRunner::ScreenCentre(const std::string& path, std::string& error) const {
+    SceneNode* node = FindNode(path, true);
+    if (!node) {
+        error = fmt::format("no active node at \"{}\"", path);
+        return std::nullopt;
+    }
     auto* rect = node->GetComponent<UIRect>();
-    if (!rect) return {false, fmt::format("\"{}\" has no UIRect to tap", command.path)};
+    if (!rect) {
+        error = fmt::format("\"{}\" has no UIRect to tap", path);
+        return std::nullopt;
+    }
     rect->Refresh();
     const auto corners = rect->WorldCorners();
     const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
     const Canvas* canvas = rect->EnclosingCanvas();
-    const Vector2 point = UIRect::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, centre);
+    return UIRect::WorldToScreenPoint(canvas ? canvas->EventCamera() : nullptr, centre);
+}
+
+CommandAnswer ScriptRunner::Touch(const ScriptCommand& command) {
+    InputDriver& driver = engine_.Module<InputDriver>();
+    if (command.phase == ScriptTouch::Up && command.path.empty()) {
+        driver.TouchUp(command.finger);
+        return {true, fmt::format("finger {} lifted", command.finger)};
+    }
+    std::string error;
+    const std::optional<Vector2> centre = ScreenCentre(command.path, error);
+    if (!centre) return {false, error};
+    const Vector2 point = *centre + command.offset;
+    switch (command.phase) {
+        case ScriptTouch::Down:
+            driver.TouchDown(command.finger, point);
+            return {true, fmt::format("finger {} down at {}", command.finger, TextForm(point))};
+        case ScriptTouch::Move:
+            driver.TouchMove(command.finger, point);
+            return {true, fmt::format("finger {} moved to {}", command.finger, TextForm(point))};
+        case ScriptTouch::Up:
+            driver.TouchMove(command.finger, point);
+            driver.TouchUp(command.finger);
+            return {true, fmt::format("finger {} lifted at {}", command.finger, TextForm(point))};
+    }
+    return {false, "unknown touch phase"};
+}
+
+CommandAnswer ScriptRunner::Aim(const ScriptCommand& command) {
+    Vector3 world{0, 0, 0};
+    if (command.worldPoint) {
+        world = *command.worldPoint;
+    } else {
+        SceneNode* node = FindNode(command.path, true);
+        if (!node) return {false, fmt::format("no active node at \"{}\"", command.path)};
+        world = node->Position();
+    }
+    const Camera* camera = Camera::Main();
+    if (!camera) return {false, "no main camera to aim through"};
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0) return {false, fmt::format("{} is behind the main camera", TextForm(world))};
+    const Vector2 point(screen.x, screen.y);
+    engine_.Module<InputDriver>().MoveMouse(point);
+    return {true, fmt::format("the pointer at {} over {}", TextForm(point), TextForm(world))};
+}
+
+CommandAnswer ScriptRunner::Click(const ScriptCommand& command) {
+    std::string error;
+    const std::optional<Vector2> centre = ScreenCentre(command.path, error);
+    if (!centre) return {false, error};
+    const Vector2 point = *centre;
+    SceneNode* node = FindNode(command.path, true);
     InputDriver& driver = engine_.Module<InputDriver>();
     driver.MoveMouse(point);
     driver.PressMouseButton(0);

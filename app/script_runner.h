@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ private:
     CommandAnswer Ad(const ScriptCommand& command);
     CommandAnswer Clock(const ScriptCommand& command);
     CommandAnswer Click(const ScriptCommand& command);
+    CommandAnswer Touch(const ScriptCommand& command);
+    CommandAnswer Aim(const ScriptCommand& command);
+    // The screen point of the centre of the active UI node at `path`; an error text when there is none.
+    std::optional<Vector2> ScreenCentre(const std::string& path, std::string& error) const;
 
     Engine& engine_;
     ProgramClock& clock_;

@@ -4,10 +4,15 @@
 #include "economy/currency_mgr.h"
 #include "platform/animation/animator.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    Interactable::OnAnyInteracted.Clear();
+}
 
 TUMBLE_REGISTER(Interactable) {
     t.Base<Highlightable>()
@@ -21,6 +26,8 @@ void Interactable::Interact() {
     const Ref<Interactable> self(this);
     Log::Info("Interact");
     onInteract.Invoke();
+    if (!self || Node().IsBeingDestroyed()) return;
+    OnAnyInteracted.Invoke(*this);
     if (!self || Node().IsBeingDestroyed()) return;
     if (Animator* animator = anim.get()) animator->Play("Interact");
     const Vector3 at = Node().Position();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/content/wired_event.h"
+#include "platform/core/event.h"
 #include "player/highlightable.h"
 
 namespace tumble {
@@ -14,6 +15,10 @@ public:
 
     WiredEvent<> onInteract;
     WiredEvent<> onInteractOff;  // not raised here; content may use it
+
+    // Raised with each interactable as it is interacted with, after its onInteract and before it pays and
+    // goes: for observers of the whole game (the program's run report). Handlers keep no reference to it.
+    static inline Event<const Interactable&> OnAnyInteracted;
 
     // Once: a second call before the node is gone (two presses in one frame) does nothing.
     virtual void Interact();

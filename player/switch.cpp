@@ -2,9 +2,14 @@
 
 #include "platform/animation/animator.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/time.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    Switch::OnAnyToggled.Clear();
+}
 
 TUMBLE_REGISTER(Switch) {
     t.Base<Highlightable>()
@@ -40,6 +45,8 @@ void Switch::Toggle() {
     isOn = !isOn;
     isAnimating = true;
     const char* state = wasOn ? "SwitchOff" : "SwitchOn";
+    OnAnyToggled.Invoke(*this);
+    if (!self) return;
     (wasOn ? onSwitchOff : onSwitchOn).Invoke();
     if (!self) return;
     if (Animator* animator = anim.get()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/content/wired_event.h"
+#include "platform/core/event.h"
 #include "platform/tasks/task.h"
 #include "player/highlightable.h"
 #include "player/switch_mode.h"
@@ -24,6 +25,10 @@ public:
     WiredEvent<> onSwitchOn;
     WiredEvent<> onSwitchOff;
     WiredEvent<bool> onSwitchStateChanged;
+
+    // Raised with each switch as its position changes, before its own events: for observers of the whole
+    // game (the program's run report). Handlers keep no reference to it.
+    static inline Event<const Switch&> OnAnyToggled;
 
     virtual void Toggle();
     // Off, never triggered, not animating; plays "SwitchOff"; raises nothing.

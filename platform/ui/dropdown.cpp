@@ -17,6 +17,8 @@ void Dropdown::SetValue(int32_t value) {
     if (clamped == value_) return;
     value_ = clamped;
     RefreshShownValue();
+    // Careful: a listener may destroy this dropdown or choose again; nothing of it is read after the raise,
+    // which goes on over the listeners it held.
     onValueChanged.Invoke(value_);
 }
 

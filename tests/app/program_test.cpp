@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,10 +15,15 @@
 #include "app/program_child.h"
 #include "foundation/event_mgr.h"
 #include "foundation/save_system.h"
+#include "input/input_mgr.h"
 #include "platform/content/registration.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/prefs/prefs.h"
+#include "platform/text/text_form.h"
 #include "platform/time/clock.h"
+#include "platform/ui/pointer_events.h"
 #include "tests/support/program_run.h"
 
 namespace tumble {
@@ -55,6 +62,56 @@ TUMBLE_REGISTER(ProgramTestProbe) {
         .Method("Clicked", &ProgramTestProbe::Clicked)
         .Method("SetCoins", &ProgramTestProbe::SetCoins)
         .Method("Fail", &ProgramTestProbe::Fail);
+}
+
+// Logs the pointer events it receives, and each frame where the mouse pointer is and which controls the
+// player uses, when they change: what touch, aim and inputType entries reach.
+class ProgramTestPad : public Component,
+                       public IPointerDownHandler,
+                       public IDragHandler,
+                       public IPointerUpHandler {
+public:
+    void OnPointerDown(const PointerEventData& e) override { Heard("down", e); }
+    void OnDrag(const PointerEventData& e) override { Heard("drag", e); }
+    void OnPointerUp(const PointerEventData& e) override { Heard("up", e); }
+
+protected:
+    void OnFrame() override {
+        const Vector2 mouse(Input::mousePosition());
+        if (mouse != mouse_) Log::Info("pointer at " + TextForm(mouse));
+        mouse_ = mouse;
+        if (InputMgr::InputType() != type_)
+            Log::Info(std::string("controls ") + tumble::ToString(InputMgr::InputType()));
+        type_ = InputMgr::InputType();
+    }
+
+private:
+    void Heard(std::string_view what, const PointerEventData& e) {
+        Log::Info(fmt::format("pad {} finger {} at {}", what, e.pointerId, TextForm(e.position)));
+    }
+    Vector2 mouse_{0, 0};
+    InputType type_ = InputType::Touch;
+};
+
+TUMBLE_REGISTER(ProgramTestPad) {
+    t.Base<Component>();
+}
+
+// Walks its node by the keyboard's "Horizontal" and "Vertical" at `speed` units per second: a player that
+// needs no physics, for the report's path.
+class ProgramTestWalker : public Component {
+public:
+    float speed = 2;
+
+protected:
+    void OnFrame() override {
+        const Vector3 step{Input::GetAxisRaw("Horizontal"), 0, Input::GetAxisRaw("Vertical")};
+        Node().SetPosition(Node().Position() + step * speed * Time::deltaTime());
+    }
+};
+
+TUMBLE_REGISTER(ProgramTestWalker) {
+    t.Base<Component>().Field("speed", &ProgramTestWalker::speed);
 }
 
 namespace {
@@ -209,6 +266,126 @@ TEST_F(Program, ScriptCommandsReachTheBusMethodsButtonsClockAndAdvertising) {
     EXPECT_EQ(report["state"]["CurrentCoinNum"], 1200);
     EXPECT_EQ(report["log"]["errors"], 6);
     EXPECT_TRUE(log.Contains(script.string() + ":11: call Probe.Fail: the probe fails"));
+}
+
+// A pad in the bottom left corner, 200 x 200 pixels with its centre at (200, 200), and a camera looking at
+// the world's origin along +z.
+constexpr std::string_view kPadScene = R"({"nodes": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    {"name": "Target", "position": [0, 0, 0]},
+    {"name": "Behind", "position": [0, 0, -20]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Pad", "components": [
+            {"type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+             "anchoredPosition": [200, 200], "sizeDelta": [200, 200]},
+            {"type": "Image"}, {"type": "ProgramTestPad"}]}]}
+]})";
+
+TEST_F(Program, ScriptTouchesDragOnAUINodeAimTheMouseAndChooseTheControls) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kPadScene));
+    const fs::path script = dir / "touches.json";
+    std::ofstream(script) << R"([
+        {"time": 0.1, "touch": "down", "at": "Canvas/Pad", "finger": 1},
+        {"time": 0.2, "touch": "move", "at": "Canvas/Pad", "by": [0, 60], "finger": 1},
+        {"time": 0.3, "touch": "up", "finger": 1},
+        {"time": 0.4, "touch": "down", "at": "Canvas/Pad", "by": [-50, 0]},
+        {"time": 0.5, "touch": "up", "at": "Canvas/Pad", "by": [50, 0]},
+        {"time": 0.6, "touch": "down", "at": "Canvas/Gone"},
+        {"time": 0.7, "aim": "Target"},
+        {"time": 0.8, "aim": [0, 2.8867513, 0]},
+        {"time": 0.9, "aim": "Behind"},
+        {"time": 1.0, "inputType": "Keyboard"}
+    ])";
+    std::string out, err;
+    LogCapture log;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--input", script.string(), "--prefs", prefs, "--report",
+                         "json"},
+                        out, err),
+              ProgramResult::ErrorsLogged)
+        << err;
+    const Json report = Json::parse(out);
+    EXPECT_EQ(Entries(report, "script"),
+              (std::vector<std::string>{
+                  "touch down finger 1 at Canvas/Pad: finger 1 down at (200.00, 200.00)",
+                  "touch move finger 1 at Canvas/Pad by (0.00, 60.00): finger 1 moved to (200.00, 260.00)",
+                  "touch up finger 1: finger 1 lifted",
+                  "touch down finger 0 at Canvas/Pad by (-50.00, 0.00): finger 0 down at (150.00, 200.00)",
+                  "touch up finger 0 at Canvas/Pad by (50.00, 0.00): finger 0 lifted at (250.00, 200.00)",
+                  "touch down finger 0 at Canvas/Gone: failed: no active node at \"Canvas/Gone\"",
+                  "aim at Target: the pointer at (640.00, 360.00) over (0.00, 0.00, 0.00)",
+                  // Half the view's height above the centre: a 60 degree view at 10 units reaches 5.77.
+                  "aim at (0.00, 2.89, 0.00): the pointer at (640.00, 540.00) over (0.00, 2.89, 0.00)",
+                  "aim at Behind: failed: (0.00, 0.00, -20.00) is behind the main camera",
+                  "inputType Keyboard: the player's controls read Keyboard"}));
+    std::vector<std::string> heard;
+    for (const std::string& line : log.Lines(LogLevel::Info))
+        if (line.rfind("pad ", 0) == 0 || line.rfind("pointer ", 0) == 0 || line.rfind("controls ", 0) == 0)
+            heard.push_back(line);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "pad down finger 1 at (200.00, 200.00)", "pad drag finger 1 at (200.00, 260.00)",
+                         "pad up finger 1 at (200.00, 260.00)", "pad down finger 0 at (150.00, 200.00)",
+                         "pad drag finger 0 at (250.00, 200.00)", "pad up finger 0 at (250.00, 200.00)",
+                         "pointer at (640.00, 360.00)", "pointer at (640.00, 540.00)", "controls Keyboard"}));
+    EXPECT_EQ(report["log"]["errors"], 2);
+}
+
+// A player walked by keys, a chest and a two-way lever.
+constexpr std::string_view kWalkScene = R"({"nodes": [
+    {"name": "Hero", "tag": "Player", "position": [1, 0, 0], "components": [{"type": "ProgramTestWalker"}]},
+    {"name": "Chest", "position": [3, 0, 1], "components": [{"type": "Interactable"}]},
+    {"name": "Lever", "components": [{"type": "Switch", "switchMode": "TwoWay"}]}
+]})";
+
+TEST_F(Program, TheReportShowsThePlayersPathAtIntervalsItsInteractionsAndSwitches) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kWalkScene));
+    const fs::path script = dir / "walk.json";
+    std::ofstream(script) << R"([
+        {"time": 0.25, "event": "keyDown", "key": "D"},
+        {"time": 1.25, "event": "keyUp", "key": "D"},
+        {"time": 1.25, "event": "keyDown", "key": "W"},
+        {"time": 1.75, "event": "keyUp", "key": "W"},
+        {"time": 2.0, "call": {"target": "Chest", "method": "Interact"}},
+        {"time": 2.0, "call": {"target": "Lever", "method": "Toggle"}},
+        {"time": 2.1, "call": {"target": "Lever", "method": "Toggle"}}
+    ])";
+    const auto play = [&](const std::string& prefsFile) {
+        std::string out, err;
+        RunTumble({"--content", root.string(), "--input", script.string(), "--prefs", prefsFile, "--report",
+                   "json", "--dt", "0.05"},
+                  out, err);
+        return Json::parse(out);
+    };
+    const Json report = play(prefs);
+    const std::vector<std::string> path = Entries(report, "player");
+    // Every 0.5 s of game time from the first frame. The key went down in the frame at 0.25 s and walks 0.1
+    // a frame: 6 frames by 0.5 s, 20 by its release at 1.25 s; then 10 frames up.
+    ASSERT_GE(path.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::string>(path.begin(), path.begin() + 5),
+        (std::vector<std::string>{"at (1.00, 0.00, 0.00)", "at (1.60, 0.00, 0.00)", "at (2.60, 0.00, 0.00)",
+                                  "at (3.00, 0.00, 0.60)", "at (3.00, 0.00, 1.00)"}));
+    double previous = -1;
+    for (const Json& e : report["timeline"]) {
+        if (e["kind"] != "player") continue;
+        const double gameTime = e["gameTime"].get<double>();
+        EXPECT_NEAR(gameTime - previous, previous < 0 ? gameTime + 1 : 0.5, 1e-6) << e.dump();
+        previous = gameTime;
+    }
+    EXPECT_EQ(Entries(report, "interact"), (std::vector<std::string>{"Chest at (3.00, 0.00, 1.00)"}));
+    EXPECT_EQ(Entries(report, "switch"),
+              (std::vector<std::string>{"Lever on (TwoWay)", "Lever off (TwoWay)"}));
+    EXPECT_EQ(Entries(report, "currency"), (std::vector<std::string>{"Coin absent -> 1100"}));
+    const Json& player = report["player"];
+    EXPECT_EQ(player["interactions"], 1);
+    EXPECT_EQ(player["toggles"], 2);
+    // Along the samples: the corner between (2.6, 0, 0) and (3, 0, 0.6) is cut.
+    EXPECT_NEAR(player["distance"].get<double>(), 0.6 + 1.0 + std::hypot(0.4, 0.6) + 0.4, 1e-5);
+    ASSERT_EQ(player["last"].size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(player["last"][i].get<double>(), (std::array<double, 3>{3, 0, 1})[i], 1e-5);
+    EXPECT_EQ(player["samples"], static_cast<int64_t>(path.size()));
+    // The same script from the same start gives the same timeline.
+    EXPECT_EQ(play((dir / "again.sqlite3").string())["timeline"], report["timeline"]);
 }
 
 TEST_F(Program, AConsoleRunsCommandsAsTheyComeAndAnswersEach) {

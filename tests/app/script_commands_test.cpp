@@ -31,23 +31,37 @@ TEST(ScriptCommands, EveryKindReadsFromOneArraySortedByTime) {
         {"time": 3, "clock": "2026-06-06T20:00:00+02:00"},
         {"time": 3, "clock": "-10m"},
         {"time": 3, "clock": 90},
-        {"time": 0.5, "event": "keyDown", "key": "W"}
+        {"time": 0.5, "event": "keyDown", "key": "W"},
+        {"time": 6, "touch": "down", "at": "ControllerWnd/MoveStick", "finger": 1},
+        {"time": 6, "touch": "move", "at": "ControllerWnd/MoveStick", "by": [0, 80], "finger": 1},
+        {"time": 6, "touch": "up"},
+        {"time": 7, "aim": "Level/Target"},
+        {"time": 7, "aim": [1, 0.5, -2]},
+        {"time": 0, "inputType": "Keyboard"}
     ])",
                                                             "demo.json");
-    ASSERT_EQ(commands.size(), 11u);
+    ASSERT_EQ(commands.size(), 17u);
     std::vector<std::string> described;
     for (const ScriptCommand& c : commands)
         described.push_back(DescribeCommand(c));
     EXPECT_EQ(described,
-              (std::vector<std::string>{"ad NoFill Complete", "ad ClosedEarly", "input KeyDown",
-                                        "raise PlayerDeath", "raise ScoreAdd 10", "call GameState.FinishWin",
-                                        "call Probe.Take \"text\"", "clock 2026-06-06T20:00:00.0000000+02:00",
-                                        "clock -600s", "clock +90s", "click MenuWnd/StartBtn"}));
+              (std::vector<std::string>{
+                  "ad NoFill Complete", "ad ClosedEarly", "inputType Keyboard", "input KeyDown",
+                  "raise PlayerDeath", "raise ScoreAdd 10", "call GameState.FinishWin",
+                  "call Probe.Take \"text\"", "clock 2026-06-06T20:00:00.0000000+02:00", "clock -600s",
+                  "clock +90s", "click MenuWnd/StartBtn", "touch down finger 1 at ControllerWnd/MoveStick",
+                  "touch move finger 1 at ControllerWnd/MoveStick by (0.00, 80.00)", "touch up finger 0",
+                  "aim at Level/Target", "aim at (1.00, 0.50, -2.00)"}));
     EXPECT_EQ(commands[0].where, "demo.json:7");
-    EXPECT_EQ(commands[2].input.key, KeyCode::W);
-    EXPECT_EQ(commands[3].eventId, EventId::PlayerDeath);
-    EXPECT_TRUE(commands[3].argument.is_null());
-    EXPECT_EQ(commands[4].argument, 10);
+    EXPECT_EQ(commands[2].where, "demo.json:18");
+    EXPECT_EQ(commands[2].inputType, "Keyboard");
+    EXPECT_EQ(commands[13].offset, Vector2(0, 80));
+    EXPECT_EQ(commands[13].finger, 1);
+    EXPECT_EQ(commands[16].worldPoint, Vector3(1, 0.5f, -2));
+    EXPECT_EQ(commands[3].input.key, KeyCode::W);
+    EXPECT_EQ(commands[4].eventId, EventId::PlayerDeath);
+    EXPECT_TRUE(commands[4].argument.is_null());
+    EXPECT_EQ(commands[5].argument, 10);
 }
 
 TEST(ScriptCommands, BadEntriesNameTheFileAndThePlace) {
@@ -84,6 +98,22 @@ TEST(ScriptCommands, BadEntriesNameTheFileAndThePlace) {
         {R"([{"time": 0, "click": ""}])", "s.json:1: at /0/click: expected a name, found an empty text"},
         {R"([{"time": 0, "event": "keyDown", "key": "Nope"}])", "s.json:1: at /0/key"},
         {R"([{"time": 1e400, "raise": "PlayerDeath"}])", "s.json:1: at /0/time: "},
+        {R"([{"time": 0, "touch": "tap", "at": "A"}])",
+         "s.json:1: at /0/touch: expected \"down\", \"move\" or \"up\", found \"tap\""},
+        {R"([{"time": 0, "touch": "move"}])",
+         "s.json:1: at /0: a touch \"move\" needs the UI node it is \"at\""},
+        {R"([{"time": 0, "touch": "up", "by": [1, 1]}])", "s.json:1: at /0/by: \"by\" is an offset"},
+        {R"([{"time": 0, "touch": "down", "at": "A", "by": [1]}])", "s.json:1: at /0/by: "},
+        {R"([{"time": 0, "touch": "down", "at": "A", "finger": 10}])",
+         "s.json:1: at /0/finger: expected a finger from 0 to 9"},
+        {R"([{"time": 0, "touch": "down", "at": "A", "finger": -1}])", "s.json:1: at /0/finger: "},
+        {R"([{"time": 0, "touch": "down", "at": "A", "hold": 2}])",
+         "s.json:1: at /0/hold: a touch entry has no member \"hold\""},
+        {R"([{"time": 0, "aim": 3}])", "s.json:1: at /0/aim: expected a node path or a world point"},
+        {R"([{"time": 0, "aim": [1, 2]}])", "s.json:1: at /0/aim: "},
+        {R"([{"time": 0, "aim": ""}])", "s.json:1: at /0/aim: expected a name, found an empty text"},
+        {R"([{"time": 0, "inputType": "Joystick"}])",
+         "s.json:1: at /0/inputType: unknown input type \"Joystick\""},
         {R"([{"time": 0, "raise": "PlayerDeath"}, {"time": 0, "click": [[[[]]]]}])",
          "s.json:1: at /1/click: "},
     };
@@ -128,6 +158,8 @@ TEST(ScriptCommands, ConsoleLinesTakeTheShortFormOrAJsonEntry) {
         {"click RootCanvas/MenuGroup/MenuWnd/Start Button",
          "click RootCanvas/MenuGroup/MenuWnd/Start Button"},
         {"quit", "quit"},
+        {"aim Level/Target Box", "aim at Level/Target Box"},
+        {"inputType Keyboard", "inputType Keyboard"},
         {R"({"raise": "GameStart"})", "raise GameStart"},
         {R"({"event": "keyDown", "key": "Space"})", "input KeyDown"},
     };
@@ -146,6 +178,8 @@ TEST(ScriptCommands, ConsoleLinesTakeTheShortFormOrAJsonEntry) {
         {"ad Maybe", "console: at /ad/0: unknown advertisement outcome"},
         {"clock soon", "console: at /clock: expected a time such as"},
         {"clock +1h +2h", "usage: clock TIME|OFFSET"},
+        {"inputType", "usage: inputType Keyboard|Touch"},
+        {"inputType Pad", "console: at /inputType: unknown input type"},
         {R"({"time": 1, "raise": "GameStart"})", "console: at /time: a console entry runs at once"},
         {R"({"raise": )", "console: "},
     };

@@ -70,6 +70,42 @@ TEST_F(Widgets, ADropdownRaisesValueChangedOnlyWhenItsValueChanges) {
     EXPECT_EQ(changes.size(), 2u);
 }
 
+TEST_F(Widgets, ADropdownListenerMayDestroyItOrChooseAgainDuringTheRaise) {
+    struct Case {
+        const char* what;
+        bool destroy;  // else the first listener chooses again, re-entrantly
+    };
+    for (const Case c : {Case{"destroyed", true}, Case{"chooses again", false}}) {
+        SCOPED_TRACE(c.what);
+        SceneNode* node = SceneNode::Create("Language");
+        auto* dropdown = node->AddComponent<Dropdown>();
+        dropdown->AddOptions(std::vector<std::string>{"English", "中文", "日本語"});
+        std::vector<int32_t> first, later;
+        dropdown->onValueChanged.AddListener([&, node, dropdown](int32_t index) {
+            first.push_back(index);
+            if (c.destroy) {
+                DestroyImmediate(node);
+            } else if (index == 2) {
+                dropdown->SetValue(1);
+            }
+        });
+        dropdown->onValueChanged.AddListener([&](int32_t index) { later.push_back(index); });
+        Ref<Dropdown> held(dropdown);
+        dropdown->SetValue(2);
+        if (c.destroy) {
+            EXPECT_FALSE(held);
+            EXPECT_EQ(first, (std::vector<int32_t>{2}));
+            EXPECT_EQ(later, (std::vector<int32_t>{2}));  // the raise goes on over what it held
+        } else {
+            ASSERT_TRUE(held);
+            EXPECT_EQ(held->Value(), 1);
+            EXPECT_EQ(first, (std::vector<int32_t>{2, 1}));
+            EXPECT_EQ(later, (std::vector<int32_t>{1, 2}));  // the inner raise ends first
+            DestroyImmediate(node);
+        }
+    }
+}
+
 struct GroupCase {
     const char* what;
     float outerAlpha, innerAlpha;
