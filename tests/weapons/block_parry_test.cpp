@@ -248,6 +248,35 @@ TEST_F(BlockWindowTest, AnOpenWindowOutlivesTheAttackButNotItsBlock) {
     EXPECT_TRUE(hero.Get<PoiseComponent>()->PoiseDamageModifiers().Modifiers.empty());
 }
 
+// The shield's counter ends the attacker inside the attacker's own hit: the goblin, its club and the hit
+// actions still walking their colliders are gone when the counter returns, and nothing reads them after.
+TEST_F(BlockWindowTest, ACounterThatDestroysTheAttackerInsideItsOwnHitEndsTheHitCleanly) {
+    Load(Shield(kFront));
+    class Vanish : public DamageModifier {
+    public:
+        explicit Vanish(SceneNode* victim) : victim_(victim) {}
+        DamageData ModifyValue(DamageData value) override {
+            DestroyImmediate(victim_.get());
+            return value;
+        }
+
+    private:
+        Ref<SceneNode> victim_;
+    };
+    const Ref<SceneNode> goblinRoot(goblin.root);
+    goblin.Get<DamageComponent>()->DamageModifiers.AddModifier(std::make_shared<Vanish>(goblin.root));
+    hero.weapon->OnEnter();
+    Frames(3);
+    ASSERT_TRUE(block->IsBlockWindowActive());
+    auto heroKnock = std::make_shared<KnockbackRecorder>();
+    hero.Get<KnockbackComponent>()->KnockbackModifiers.AddModifier(heroKnock);
+    goblin.weapon->OnEnter();
+    FramesUntil([&] { return !goblinRoot; }, 10);
+    EXPECT_TRUE(heroKnock->seen.empty()) << "the club's knockback action went with the goblin";
+    Frames(3);
+    EXPECT_TRUE(block->IsBlockWindowActive());
+}
+
 TEST_F(BlockWindowTest, NoDirectionsBlockNothingButTheWindowStillOpensAndCloses) {
     Load(Shield("[]"));
     int blocks = 0;
