@@ -10,6 +10,7 @@
 #include "player/destory_self_delay.h"
 #include "player/dont_follow.h"
 #include "player/follow_target.h"
+#include "player/object_activator.h"
 #include "player/reset_transform.h"
 #include "player/rotate_mono.h"
 #include "player/text_with_go_name.h"
@@ -231,6 +232,23 @@ TEST_F(PlacementTest, TextWithGoNameLabelsOnlyWhenItsAuthoringStepsRun) {
     ui->text = "kept";
     tool->OnValidate();
     EXPECT_EQ(ui->text, "kept");
+}
+
+TEST_F(PlacementTest, AnObjectActivatorOpensAndClosesItsTargetAndIgnoresAMissingOne) {
+    SceneNode* door = SceneNode::Create("Door");
+    auto* activator = SceneNode::Create("Hinge")->AddComponent<ObjectActivator>();
+    activator->target = door;
+    activator->Deactivate();
+    EXPECT_FALSE(door->ActiveSelf());
+    activator->SetTargetActive(true);
+    EXPECT_TRUE(door->ActiveSelf());
+    activator->Deactivate();
+    activator->Activate();
+    EXPECT_TRUE(door->ActiveSelf());
+    Destroy(door);
+    Frame();
+    activator->Deactivate();  // a target that is gone: nothing
+    EXPECT_FALSE(activator->target);
 }
 
 }  // namespace
