@@ -33,9 +33,15 @@ void DelayedGravity::SetDistanceDelay() {
     float d = data->DistanceDelay;
     if (d > 0) {
         d = AskDelay(d);
-        distanceNotifier.reset();
-        distanceNotifier.emplace(Node().Position(), d, false, true);
-        distanceNotifier->OnTarget.Add(Event<>::Handler::Bind<&DelayedGravity::SwitchGravity>(this));
+        if (distanceNotifier) {
+            // Re-armed rather than made anew: a reused projectile allocates nothing.
+            distanceNotifier->target = Node().Position();
+            distanceNotifier->distance = d;
+            distanceNotifier->canTriggerEvent = true;
+        } else {
+            distanceNotifier.emplace(Node().Position(), d, false, true);
+            distanceNotifier->OnTarget.Add(Event<>::Handler::Bind<&DelayedGravity::SwitchGravity>(this));
+        }
     } else if (d == 0) {
         SwitchGravity();
     }
@@ -47,9 +53,13 @@ void DelayedGravity::SetTimeDelay() {
     float d = data->TimeDelay;
     if (d > 0) {
         d = AskDelay(d);
-        timerNotifier.reset();
-        timerNotifier.emplace(d);
-        timerNotifier->OnTimerDone.Add(Event<>::Handler::Bind<&DelayedGravity::SwitchGravity>(this));
+        if (timerNotifier) {
+            timerNotifier->SetTimes(d);
+            timerNotifier->canTriggerEvent = true;
+        } else {
+            timerNotifier.emplace(d);
+            timerNotifier->OnTimerDone.Add(Event<>::Handler::Bind<&DelayedGravity::SwitchGravity>(this));
+        }
     } else if (d == 0) {
         SwitchGravity();
     }
@@ -57,8 +67,9 @@ void DelayedGravity::SetTimeDelay() {
 
 void DelayedGravity::ResetForReuse() {
     ProjectileComponentOf::ResetForReuse();
-    timerNotifier.reset();
-    distanceNotifier.reset();
+    // Disarmed, kept for the next flight.
+    if (timerNotifier) timerNotifier->Stop();
+    if (distanceNotifier) distanceNotifier->canTriggerEvent = false;
 }
 
 void DelayedGravity::OnFrame() {

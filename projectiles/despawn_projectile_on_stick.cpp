@@ -34,14 +34,21 @@ void DespawnProjectileOnStick::OnDisable() {
 void DespawnProjectileOnStick::HandleStick() {
     const DespawnProjectileOnStickData* data = Data();
     if (!data) return;
-    despawnTimer.reset();
-    despawnTimer.emplace(data->DespawnTime);
-    despawnTimer->OnTimerDone.Add(Event<>::Handler::Bind<&DespawnProjectileOnStick::Despawn>(this));
+    // The timer of an earlier stick is re-armed rather than made anew.
+    const Event<>::Handler despawn = Event<>::Handler::Bind<&DespawnProjectileOnStick::Despawn>(this);
+    if (despawnTimer) {
+        despawnTimer->SetTimes(data->DespawnTime);
+        despawnTimer->canTriggerEvent = true;
+    } else {
+        despawnTimer.emplace(data->DespawnTime);
+    }
+    // The disable hook detaches it; a reused projectile attaches it again.
+    if (!despawnTimer->OnTimerDone.Contains(despawn)) despawnTimer->OnTimerDone.Add(despawn);
 }
 
 void DespawnProjectileOnStick::ResetForReuse() {
     ProjectileComponentOf::ResetForReuse();
-    despawnTimer.reset();
+    if (despawnTimer) despawnTimer->Stop();  // kept for the next flight
 }
 
 void DespawnProjectileOnStick::OnFrame() {

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/particle_system.h"
+#include "projectiles/effect_pool.h"
 #include "projectiles/particle_container.h"
 
 namespace tumble {
@@ -51,7 +52,7 @@ void Particles::Init() {
     const ParticlesData* data = Data();
     if (!data || !data->trailTemplate) return;
     const Ref<Particles> self(this);
-    SceneNode* trail = Instantiate(*data->trailTemplate, &Node());
+    SceneNode* trail = EffectPool::Current().Acquire(*data->trailTemplate, &Node());
     if (!self || !trail) return;
     particles = trail;
     particlesScript = trail->GetComponentInChildren<ParticleSystem>(true);
@@ -59,8 +60,12 @@ void Particles::Init() {
 
 void Particles::ResetForReuse() {
     ProjectileComponentOf::ResetForReuse();
-    // A trail still under the projectile (it went without Disable, parried) goes with that flight.
-    if (SceneNode* trail = particles.get()) Destroy(trail);
+    // A trail still under the projectile (it went without Disable, parried) ends with that flight.
+    if (SceneNode* trail = particles.get()) {
+        if (ParticleSystem* system = particlesScript.get()) system->Clear(true);
+        trail->SetActive(false);
+        trail->SetParent(particleContainer.get());
+    }
     particles = nullptr;
     particlesScript = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "platform/content/registration.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "projectiles/effect_pool.h"
 #include "projectiles/particle_container.h"
 
 namespace tumble {
@@ -46,7 +47,8 @@ void ParticlesOnDisable::StartParticles() {
     const ParticlesOnDisableData* data = Data();
     if (!data || !data->DespawnParticles) return;
     const float turn = Random::Range(0.0f, 360.0f);
-    Instantiate(*data->DespawnParticles, Node().Position(), math::Euler(0, 0, turn), particleContainer.get());
+    EffectPool::Current().Acquire(*data->DespawnParticles, Node().Position(), math::Euler(0, 0, turn),
+                                  particleContainer.get());
 }
 
 }  // namespace tumble

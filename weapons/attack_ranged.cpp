@@ -101,8 +101,9 @@ void AttackRanged::SpawnProjectiles() {
     const AttackRangedData* record = data();
     if (!record) return;
     const Ref<AttackRanged> self(this);
-    // A copy: a spawn may regenerate the weapon and free the record.
-    const AttackRangedStruct entry = record->GetAttackData(counter);
+    // A copy (in place): a spawn may regenerate the weapon and free the record.
+    CopyAttackData(entry_);
+    const AttackRangedStruct& entry = entry_;
     const tumble::Core* owner = core.get();
     const Ref<tumble::Entity> spawningEntity(owner ? owner->Entity() : nullptr);
     const Ref<tumble::Entity> entity = Entity;
@@ -118,11 +119,11 @@ void AttackRanged::SpawnProjectiles() {
         const Vector3 at = Node().Position();
         offset = Vector2(at.x + f * p.offset.x, at.y + p.offset.y);
         direction = Vector2(f * p.direction.x, p.direction.y);
-        std::optional<std::vector<Vector2>> answer = OnSetProjectileDirection.Invoke(direction);
+        const std::optional<const std::vector<Vector2>*> answer = OnSetProjectileDirection.Invoke(direction);
         if (!self) return;
         directions_.clear();
-        if (answer) {
-            directions_ = std::move(*answer);
+        if (answer && *answer) {
+            directions_.assign((*answer)->begin(), (*answer)->end());
         } else {
             directions_.push_back(direction);
         }

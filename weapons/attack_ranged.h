@@ -24,8 +24,9 @@ public:
     Event<SceneNode*> OnProjectileSpawned;
     // How many projectiles a spawn point fires (from 1); the last handler's answer counts.
     Hook<int32_t(int32_t)> OnSetNumberOfProjectiles;
-    // The launch directions of a spawn point (from its one direction); the last handler's answer counts.
-    Hook<std::vector<Vector2>(Vector2)> OnSetProjectileDirection;
+    // The launch directions of a spawn point (from its one direction); the last handler's answer counts. A
+    // handler answers with directions it keeps (valid until it is asked again), or null for no answer.
+    Hook<const std::vector<Vector2>*(Vector2)> OnSetProjectileDirection;
 
     void OnInit() override;  // finds the projectile container
     void SpawnProjectiles();
@@ -47,6 +48,7 @@ private:
     float rangeTimer = 0;  // carried; nothing reads it
     Ref<WeaponAnimationEventHandler> listening_;
     std::vector<Vector2> directions_;  // reused by every spawn point
+    AttackRangedStruct entry_;         // the attack's entry, copied in place at each attack action
 };
 
 }  // namespace tumble

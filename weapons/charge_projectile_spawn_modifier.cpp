@@ -31,8 +31,8 @@ Hook<int32_t(int32_t)>::Handler CountHandler(ChargeProjectileSpawnModifier* self
     return Hook<int32_t(int32_t)>::Handler::Bind<&ChargeProjectileSpawnModifier::ModifyNumberOfProjectiles>(
         self);
 }
-Hook<std::vector<Vector2>(Vector2)>::Handler DirectionsHandler(ChargeProjectileSpawnModifier* self) {
-    return Hook<std::vector<Vector2>(
+Hook<const std::vector<Vector2>*(Vector2)>::Handler DirectionsHandler(ChargeProjectileSpawnModifier* self) {
+    return Hook<const std::vector<Vector2>*(
         Vector2)>::Handler::Bind<&ChargeProjectileSpawnModifier::ModifyDirections>(self);
 }
 
@@ -70,21 +70,23 @@ int32_t ChargeProjectileSpawnModifier::ModifyNumberOfProjectiles(int32_t initVal
     return static_cast<int32_t>(std::clamp<int64_t>(product, 0, INT32_MAX));
 }
 
-std::vector<Vector2> ChargeProjectileSpawnModifier::ModifyDirections(Vector2 originalDir) {
+const std::vector<Vector2>* ChargeProjectileSpawnModifier::ModifyDirections(Vector2 originalDir) {
+    fan_.clear();
     ChargeModifier* charge = nullptr;
     const WeaponModifiers* list = modifiers.get();
-    if (!list || !list->TryGetModifier(charge)) return {originalDir};
-    const int32_t c = std::max(charge->ModifierValue, 0);
-    if (c == 1) return {originalDir};
+    const int32_t c = list && list->TryGetModifier(charge) ? std::max(charge->ModifierValue, 0) : 1;
+    if (c == 1) {
+        fan_.push_back(originalDir);
+        return &fan_;
+    }
     const ChargeProjectileSpawnModifierData* record = data();
-    const float v = record ? record->GetAttackData(counter).AngleVariation : 0.0f;
+    const ChargeProjectileSpawnModifierStruct* entry = record ? record->AttackDataAt(counter) : nullptr;
+    const float v = entry ? entry->AngleVariation : 0.0f;
     const float a = VectorUtilities::AngleFromVector2(originalDir);
-    std::vector<Vector2> fan;
-    fan.reserve(static_cast<size_t>(c));
     for (int32_t i = 0; i < c; ++i)
-        fan.push_back(VectorUtilities::Vector2FromAngle(
+        fan_.push_back(VectorUtilities::Vector2FromAngle(
             a - v + static_cast<float>(i) * 2 * v / static_cast<float>(c - 1)));
-    return fan;
+    return &fan_;
 }
 
 }  // namespace tumble

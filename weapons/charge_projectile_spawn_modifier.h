@@ -19,7 +19,8 @@ class ChargeProjectileSpawnModifier : public ComponentModifier<ChargeProjectileS
 public:
     void OnInit() override;  // finds the AttackRanged beside it
     int32_t ModifyNumberOfProjectiles(int32_t initVal);
-    std::vector<Vector2> ModifyDirections(Vector2 originalDir);
+    // The directions, kept here until the next call.
+    const std::vector<Vector2>* ModifyDirections(Vector2 originalDir);
 
 protected:
     void OnEnable() override;
@@ -28,6 +29,7 @@ protected:
 private:
     Ref<AttackRanged> ranged;
     Ref<AttackRanged> attached_;  // where the enable hook attached the two handlers
+    std::vector<Vector2> fan_;    // the last answer, its storage reused
 };
 
 }  // namespace tumble

@@ -110,6 +110,23 @@ TEST_F(FlightTest, DelayedGravitySwitchesOnByDistanceOrTimeThroughTheDelayHook) 
     }
 }
 
+TEST_F(FlightTest, AReusedProjectileStartsFromItsTemplatesGravityAndSwitchesAgain) {
+    ProjectileDataSO* data = Data(
+        "Test/Again",
+        Json::array(
+            {{{"type", "DelayedGravityData"}, {"Gravity", 3}, {"DistanceDelay", -1}, {"TimeDelay", 0.1}}}));
+    SceneNode* arrowTemplate = Template("Test/AgainT", Json::array({{{"type", "DelayedGravity"}}}));
+    for (int flight = 0; flight < 2; ++flight) {
+        SCOPED_TRACE(flight);
+        Projectile* projectile = Spawn(arrowTemplate, data, Vector3(0, 0, 0), 0, nullptr);
+        const Ref<Rigidbody2D> body(projectile->RB());
+        EXPECT_EQ(body->gravityScale, 0) << "the template's scale";
+        EXPECT_NEAR(FramesUntil([&] { return body->gravityScale == 3; }, 20), 5, 1);
+        projectile->Disable();
+        Frame();
+    }
+}
+
 TEST_F(FlightTest, RotateTowardsMovementFollowsTheVelocityButKeepsItsTurnWhenAlmostStill) {
     ProjectileDataSO* data = Data("Test/Turn", Json::array({{{"type", "RotateTowardsMovementData"}}}));
     Projectile* projectile = Spawn(Template("Test/TurnT"), data, Vector3(0, 0, 0), 30, nullptr);

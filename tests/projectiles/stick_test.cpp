@@ -5,6 +5,7 @@
 #include "platform/render/tilemap_renderer.h"
 #include "projectile_fixture.h"
 #include "projectiles/despawn_projectile_on_stick.h"
+#include "projectiles/effect_pool.h"
 #include "projectiles/hitbox.h"
 #include "projectiles/particles.h"
 #include "projectiles/stick_in_environment.h"
@@ -103,6 +104,7 @@ TEST_F(StickTest, AnArrowSticksWhereItHitsTheLevelStopsDamagingAndDespawnsLater)
 
         // Reused from the pool, it flies and sorts as the template says.
         Destroy(second);
+        Destroy(goblin.root);
         Frame();
         Projectile* again = Spawn(Resources::Load<SceneNode>("Test/Stick" + std::to_string(index - 1) + "T"),
                                   Resources::Load<ProjectileDataSO>("Test/Stick" + std::to_string(index - 1)),
@@ -115,9 +117,10 @@ TEST_F(StickTest, AnArrowSticksWhereItHitsTheLevelStopsDamagingAndDespawnsLater)
         EXPECT_EQ(sprite->sortingOrder, 0);
         Frame();
         EXPECT_NEAR(again->RB()->Velocity().x, 10, 1e-4f);
-        again->Disable();
+        // It sticks and despawns again: its timer is re-armed with its handler.
+        FramesUntil([&] { return stick->IsStuck(); }, 60);
+        EXPECT_GT(FramesUntil([&] { return Gone(ref); }, 40), 20);
         Destroy(wall);
-        Destroy(goblin.root);
         Frame();
     }
 }
@@ -175,6 +178,37 @@ TEST_F(StickTest, TheTrailOutlivesTheArrowUnderTheContainerAndEndsWhenItsParticl
     EXPECT_TRUE(system->IsAlive());
     Frames(10);
     EXPECT_FALSE(trail) << "played out, it removes itself";
+}
+
+TEST_F(StickTest, ATrailThatGoesInactiveWhenPlayedOutServesTheNextArrow) {
+    engine.Resources().RegisterSource("Test/KeptTrail",
+                                      Json{{"node",
+                                            {{"name", "KeptTrail"},
+                                             {"components", Json::array({{{"type", "ParticleSystem"},
+                                                                          {"startLifetime", 0.1},
+                                                                          {"emissionRate", 100},
+                                                                          {"stopAction", "Disable"}}})}}}});
+    auto arrow = [&] {
+        return Arrow(
+            "Test/KeptTrailed", 0,
+            Json::array({{{"type", "ParticlesData"}, {"trailTemplate", {{"asset", "Test/KeptTrail"}}}}}),
+            Json::array({{{"type", "Particles"}}}));
+    };
+    Projectile* first = arrow();
+    const Ref<SceneNode> trail(first->Node().GetComponent<Particles>()->Trail());
+    Frames(2);
+    first->Disable();
+    Frames(10);
+    ASSERT_TRUE(trail);
+    EXPECT_FALSE(trail->ActiveSelf()) << "played out, it went inactive";
+    Projectile* second =
+        Spawn(Resources::Load<SceneNode>("Test/KeptTrailedT"),
+              Resources::Load<ProjectileDataSO>("Test/KeptTrailed"), Vector3(0, 0, 0), 0, hero.entity);
+    EXPECT_EQ(second, first) << "the arrow came back from the pool";
+    EXPECT_EQ(second->Node().GetComponent<Particles>()->Trail(), trail.get()) << "and so did its trail";
+    EXPECT_EQ(trail->Parent(), &second->Node());
+    EXPECT_TRUE(trail->GetComponent<ParticleSystem>()->IsEmitting());
+    EXPECT_EQ(EffectPool::Current().CopyCount(*Resources::Load<SceneNode>("Test/KeptTrail")), 1u);
 }
 
 }  // namespace
