@@ -131,11 +131,11 @@ TEST_F(InteractTest, TheKeyEInteractsOnlyWithTheKeyboardAndTheButtonInBothModes)
 TEST_F(InteractTest, TheInteractionSoundPlaysAfterEachInteraction) {
     interact->interactAudio = testing::Clip("Audio/Coin");
     interact->OnInteractBtnPressed();
-    EXPECT_EQ(testing::ClipsOfAudioSources(),
+    EXPECT_EQ(testing::EffectClips(),
               (std::vector<AudioClip*>{testing::Clip("Interact"), testing::Clip("Audio/Coin")}));
     Frames(2);
     interact->OnInteractBtnPressed();  // nothing in focus: nothing happens
-    EXPECT_EQ(testing::ClipsOfAudioSources().size(), 2u);
+    EXPECT_EQ(testing::EffectClips().size(), 2u);
 }
 
 TEST_F(InteractTest, AnInteractionThatDestroysTheCameraAtOnceEndsThePress) {
@@ -144,7 +144,7 @@ TEST_F(InteractTest, AnInteractionThatDestroysTheCameraAtOnceEndsThePress) {
     coin->onInteract.AddListener([this] { DestroyImmediate(camera); });
     InteractBtn::OnInteractBtnPressed.Invoke();
     EXPECT_FALSE(check);
-    for (AudioClip* clip : testing::ClipsOfAudioSources())
+    for (AudioClip* clip : testing::EffectClips())
         EXPECT_NE(clip, testing::Clip("Audio/Coin"));
     Frames(2);
 }

@@ -114,7 +114,7 @@ TEST_F(InteractableTest, InteractingPaysOnceRaisesItsEventPlaysItsStateAndSoundA
     EXPECT_EQ(effects, (std::vector<Vector3>{{3, 1, 4}}));
     EXPECT_EQ(log.Count("Interact"), 1u);
     EXPECT_TRUE(animator->IsCurrentState("Interact"));
-    EXPECT_EQ(testing::ClipsOfAudioSources(), (std::vector<AudioClip*>{testing::Clip("Interact")}));
+    EXPECT_EQ(testing::EffectClips(), (std::vector<AudioClip*>{testing::Clip("Interact")}));
     Frame();
     EXPECT_FALSE(node);
     CurrencyMgr::OnCoinCollectEffect.Clear();

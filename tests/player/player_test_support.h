@@ -11,12 +11,13 @@
 
 namespace tumble::testing {
 
-// The clips the audio manager's sources hold, in the order its pools made them.
-inline std::vector<AudioClip*> ClipsOfAudioSources() {
+// The clips the audio manager's effect sources hold, in the order its pool made them (music sources play on
+// through pauses; effects do not).
+inline std::vector<AudioClip*> EffectClips() {
     std::vector<AudioClip*> clips;
     if (AudioMgr* audio = AudioMgr::Instance())
         for (AudioSource* source : audio->Node().GetComponentsInChildren<AudioSource>())
-            clips.push_back(source->clip.get());
+            if (!source->ignorePause) clips.push_back(source->clip.get());
     return clips;
 }
 

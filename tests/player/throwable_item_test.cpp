@@ -238,14 +238,14 @@ TEST_F(ThrowContactTest, OnlyTheFirstContactStopsTheItemAndEnemiesSoundOnEveryCo
     item->SetMass(25);
     item->ThrowTo({0, 1, 8});
     FramesUntil([&] { return item->hasCollided; }, 100);
-    EXPECT_EQ(testing::ClipsOfAudioSources(), (std::vector<AudioClip*>{testing::Clip("Audio/Coin")}));
+    EXPECT_EQ(testing::EffectClips(), (std::vector<AudioClip*>{testing::Clip("Audio/Coin")}));
     // Not thrown any more, it still sounds on the next contact with an enemy.
     item->Node().SetPosition({0, 1, 2.5f});
     body->SetVelocity({0, 0, 6});
     item->SetMass(30);
-    FramesUntil([&] { return testing::ClipsOfAudioSources().size() == 2; }, 60);
-    ASSERT_EQ(testing::ClipsOfAudioSources().size(), 2u);
-    EXPECT_EQ(testing::ClipsOfAudioSources()[1], testing::Clip("Audio/Fail"));
+    FramesUntil([&] { return testing::EffectClips().size() == 2; }, 60);
+    ASSERT_EQ(testing::EffectClips().size(), 2u);
+    EXPECT_EQ(testing::EffectClips()[1], testing::Clip("Audio/Fail"));
     EXPECT_EQ(log.Count("物品碰撞到: Wall"), 1u) << "stopped once";
 }
 
