@@ -6,6 +6,7 @@
 #include "audio/audio_mgr.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/log/log.h"
@@ -17,6 +18,10 @@
 #include "player/content_checks.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    ThrowableItem::OnAnyThrowStage.Clear();
+}
 
 TUMBLE_REGISTER(ThrowableItem) {
     using T = ThrowableItem;
@@ -230,6 +235,7 @@ void ThrowableItem::ThrowTo(Vector3 target) {
     throwSpeed = speed;
     if (usePhysics)
         if (Rigidbody* body = rb.get()) body->SetVelocity(direction * speed);
+    OnAnyThrowStage.Invoke(*this, Stage::Launched, {});
 }
 
 void ThrowableItem::OnFrame() {
@@ -241,7 +247,9 @@ void ThrowableItem::OnFrame() {
     if (enableAutoDestroy && Time::time() - throwStartTime >= maxLifetime) {
         Log::Info("物品达到最大存活时间，自动销毁");
         isThrowing = false;
-        Destroy(&Node());
+        const Ref<ThrowableItem> self(this);
+        OnAnyThrowStage.Invoke(*this, Stage::Destroyed, {});
+        if (self) Destroy(&Node());
     }
 }
 
@@ -259,6 +267,9 @@ void ThrowableItem::OnCollisionEnter(const Collision& collision) {
         isThrowing = false;
         hasCollided = true;
         Log::Info("物品碰撞到: " + otherName);
+        const Ref<ThrowableItem> self(this);
+        OnAnyThrowStage.Invoke(*this, Stage::Landed, otherName);
+        if (!self) return;
         if (enableAutoDestroy) StartTask(DestroyAfterDelay());
     }
     if (enemy)
@@ -269,7 +280,9 @@ void ThrowableItem::OnCollisionEnter(const Collision& collision) {
 Task ThrowableItem::DestroyAfterDelay() {
     co_await WaitSeconds{destroyDelay};
     Log::Info("物品碰撞后延迟 " + TextForm(destroyDelay) + " 秒销毁");
-    Destroy(&Node());
+    const Ref<ThrowableItem> self(this);
+    OnAnyThrowStage.Invoke(*this, Stage::Destroyed, {});
+    if (self) Destroy(&Node());
 }
 
 void ThrowableItem::SetMass(float newMass) {

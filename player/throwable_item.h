@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
@@ -23,6 +25,13 @@ class Rigidbody;
 // Every step writes its log line; rejected targets and speeds are reported only there.
 class ThrowableItem : public Component {
 public:
+    // What became of a thrown item, for observers of the whole game.
+    enum class Stage : int32_t { Launched = 0, Landed = 1, Destroyed = 2 };
+    // Raised with each item when it is launched, when it first touches something after the launch (with
+    // the other node's name) and when it goes by itself (after the delay or its lifetime; "" for both).
+    // Handlers keep no reference to it.
+    static inline Event<const ThrowableItem&, Stage, std::string_view> OnAnyThrowStage;
+
     static constexpr float kLaunchAngleRad = math::kPi / 4;
     static constexpr float kLaunchAngleDeg = 45.0f;
 

@@ -7,8 +7,10 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/content/resources.h"
+#include "platform/physics3d/sphere_collider.h"
 #include "player/interactable.h"
 #include "player/switch.h"
+#include "player/throwable_item.h"
 #include "player_test_support.h"
 #include "support/engine_fixture.h"
 
@@ -80,6 +82,30 @@ TEST_F(ObserverPoints, AnObserverThatDestroysTheObjectStopsTheRest) {
     Interactable::OnAnyInteracted.Remove(destroyItem);
     Switch::OnAnyToggled.Remove(destroyLever);
     Frame();
+}
+
+// A crate thrown from (0, 1, 0) at a wall 4 ahead, over a floor.
+TEST_F(ObserverPoints, AThrowsLaunchLandingAndDestructionAreHeardOnceEach) {
+    SceneNode* node = SceneNode::Create("Crate");
+    node->SetPosition({0, 1, 0});
+    node->AddComponent<SphereCollider>()->radius = 0.2f;
+    auto* item = node->AddComponent<ThrowableItem>();
+    testing::WorldBox("Wall", {0, 1, 4}, {6, 10, 0.5f});
+    testing::WorldBox("Floor", {0, -0.5f, 0}, {30, 1, 30});
+    Frame();
+    std::vector<std::string> heard;
+    Delegate<void(const ThrowableItem&, ThrowableItem::Stage, std::string_view)> observer =
+        [&](const ThrowableItem& thrown, ThrowableItem::Stage stage, std::string_view other) {
+            heard.push_back(std::string(thrown.Node().Name()) + " " +
+                            std::to_string(static_cast<int>(stage)) + " " + std::string(other));
+        };
+    ThrowableItem::OnAnyThrowStage.Add(observer);
+    const Ref<SceneNode> held(node);
+    item->ThrowTo({0, 1, 0.3f});  // too near: refused, not heard
+    item->ThrowTo({0, 1, 8});
+    FramesUntil([&] { return !held; }, 400);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Crate 0 ", "Crate 1 Wall", "Crate 2 "}));
+    ThrowableItem::OnAnyThrowStage.Remove(observer);
 }
 
 }  // namespace
