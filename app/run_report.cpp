@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "player/interactable.h"
 #include "player/switch.h"
+#include "player/throwable_item.h"
 #include "ui/ui_window_entity.h"
 
 namespace tumble {
@@ -152,13 +153,18 @@ RunReport::RunReport(Engine& engine, ReportFormat format, std::ostream& out)
     engine_.sceneEntered.Add(sceneHandler_);
     interactHandler_ = [this](const Interactable& item) { OnInteracted(item); };
     switchHandler_ = [this](const Switch& lever) { OnToggled(lever); };
+    throwHandler_ = [this](const ThrowableItem& item, ThrowableItem::Stage stage, std::string_view other) {
+        OnThrowStage(item, stage, other);
+    };
     Interactable::OnAnyInteracted.Add(interactHandler_);
     Switch::OnAnyToggled.Add(switchHandler_);
+    ThrowableItem::OnAnyThrowStage.Add(throwHandler_);
 }
 
 RunReport::~RunReport() {
     Interactable::OnAnyInteracted.Remove(interactHandler_);
     Switch::OnAnyToggled.Remove(switchHandler_);
+    ThrowableItem::OnAnyThrowStage.Remove(throwHandler_);
     engine_.sceneEntered.Remove(sceneHandler_);
     EventMgr::OnRaised.Remove(busHandler_);
     UIWindowEntity::OnVisibilityChanged.Remove(windowHandler_);
@@ -224,9 +230,37 @@ void RunReport::OnToggled(const Switch& lever) {
         Json{{"node", lever.Node().Name()}, {"on", lever.isOn}, {"mode", ToString(lever.switchMode)}});
 }
 
+void RunReport::OnThrowStage(const ThrowableItem& item, ThrowableItem::Stage stage, std::string_view other) {
+    const Vector3 at = item.Node().Position();
+    std::string_view what;
+    std::string text;
+    switch (stage) {
+        case ThrowableItem::Stage::Launched:
+            ++throws_;
+            what = "launched";
+            text = fmt::format("{} launched from {} at {} m/s", item.Node().Name(), TextForm(at),
+                               FormatFixed(item.throwSpeed, 2));
+            break;
+        case ThrowableItem::Stage::Landed:
+            ++landed_;
+            what = "landed";
+            text = fmt::format("{} landed on {} at {}", item.Node().Name(), other, TextForm(at));
+            break;
+        case ThrowableItem::Stage::Destroyed:
+            what = "destroyed";
+            text = fmt::format("{} destroyed at {}", item.Node().Name(), TextForm(at));
+            break;
+    }
+    Add("throw", std::move(text),
+        Json{{"node", item.Node().Name()},
+             {"stage", what},
+             {"position", {at.x, at.y, at.z}},
+             {"other", other}});
+}
+
 Json RunReport::PlayerSummary() const {
-    Json summary{
-        {"samples", samples_}, {"distance", walked_}, {"interactions", interactions_}, {"toggles", toggles_}};
+    Json summary{{"samples", samples_}, {"distance", walked_}, {"interactions", interactions_},
+                 {"toggles", toggles_}, {"throws", throws_},   {"landed", landed_}};
     if (lastSample_) summary["last"] = {lastSample_->x, lastSample_->y, lastSample_->z};
     return summary;
 }
@@ -379,11 +413,13 @@ void RunReport::Finish(std::string closing, Json end) {
                             live["music"] == true ? "muted" : "on", live["effects"] == true ? "muted" : "on");
         out_ << "Live state:\n  " << text << "\n";
     }
-    if (samples_ > 0 || interactions_ > 0 || toggles_ > 0) {
+    if (samples_ > 0 || interactions_ > 0 || toggles_ > 0 || throws_ > 0) {
         out_ << fmt::format(
-            "Player:\n  {} path samples, {} m walked{}; {} interactions, {} switches toggled\n", samples_,
-            FormatFixed(walked_, 2), lastSample_ ? ", last at " + TextForm(*lastSample_) : std::string(),
-            interactions_, toggles_);
+            "Player:\n  {} path samples, {} m walked{}; {} interactions, {} switches toggled, {} throws ({} "
+            "landed)\n",
+            samples_, FormatFixed(walked_, 2),
+            lastSample_ ? ", last at " + TextForm(*lastSample_) : std::string(), interactions_, toggles_,
+            throws_, landed_);
     }
     std::string screen;
     for (const Json& text : live["screen"])

@@ -16,6 +16,7 @@
 #include "platform/log/log.h"
 #include "platform/math/math.h"
 #include "platform/publishing/ad_mgr.h"
+#include "player/throwable_item.h"
 
 namespace tumble {
 
@@ -37,10 +38,10 @@ enum class ReportFormat : int32_t { Text = 0, Json = 1 };
 // the language (LocalizationManager's LanguageChange), the advertisements (AdMgr's observer events); the
 // currencies, the stamina panel and the unlocked levels through the preference store's change event, which
 // comes after the commit, so every change reported there survives a kill; scenes through the engine's
-// sceneEntered, once per load (a restart too); the player's interactions and switches through the
-// class-level events of Interactable and Switch. Script and console commands are entries too, with their
-// answer. While a node tagged "Player" exists, its position is sampled every kPathInterval seconds of game
-// time (a paused game adds none): the "player" entries are its path.
+// sceneEntered, once per load (a restart too); the player's interactions, switches and throws through the
+// class-level events of Interactable, Switch and ThrowableItem. Script and console commands are entries too,
+// with their answer. While a node tagged "Player" exists, its position is sampled every kPathInterval seconds
+// of game time (a paused game adds none): the "player" entries are its path.
 //
 // Text: each entry is written and flushed as it happens ("  12.34  currency  Power 999 -> 998"), the
 // summary at the end, with the live state of the managers. JSON: one document at the end, {"run", "timeline",
@@ -51,7 +52,7 @@ public:
         double time = 0;  // unscaled seconds
         int64_t frame = 0;
         // scene, window, bus, currency, stamina, unlock, ad, language, mute, script, console, player (the
-        // path), interact, switch
+        // path), interact, switch, throw
         std::string kind;
         std::string text;
         Json detail;  // the entry's values for the JSON form (an object)
@@ -104,6 +105,7 @@ private:
     void OnMute(std::string_view what, bool muted);
     void OnInteracted(const Interactable& item);
     void OnToggled(const Switch& lever);
+    void OnThrowStage(const ThrowableItem& item, ThrowableItem::Stage stage, std::string_view other);
     void SamplePath(const SceneNode& player);
     Json PlayerSummary() const;
     void Write(const Entry& entry);
@@ -129,6 +131,7 @@ private:
     Delegate<void(AdOutcome)> rewardEndedHandler_;
     Delegate<void(const Interactable&)> interactHandler_;
     Delegate<void(const Switch&)> switchHandler_;
+    Delegate<void(const ThrowableItem&, ThrowableItem::Stage, std::string_view)> throwHandler_;
     Ref<LocalizationManager> languageSource_;  // the manager whose LanguageChange the report hears
     double lastEventTime_ = 0;
 
@@ -140,6 +143,8 @@ private:
     double walked_ = 0;
     int64_t interactions_ = 0;
     int64_t toggles_ = 0;
+    int64_t throws_ = 0;
+    int64_t landed_ = 0;
 };
 
 }  // namespace tumble
