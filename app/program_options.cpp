@@ -35,8 +35,8 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     app.add_option(
         "--clock", clock,
         "start the wall clock at a time (2026-06-06T20:00:00+00:00) or an offset from now (-2h, +3d)");
-    app.add_option("--report", report, "the report's form: text or json")
-        ->check(CLI::IsMember({"text", "json"}));
+    app.add_option("--report", report, "the report's form: text, json or none")
+        ->check(CLI::IsMember({"text", "json", "none"}));
     app.add_flag(
         "--console", options.console,
         "read commands on standard input while the run goes, paced in real time; ends at quit or end "
@@ -73,7 +73,9 @@ bool ParseProgramOptions(const std::vector<std::string>& args, ProgramOptions& o
     options.input = input;
     options.audioOut = audioOut;
     if (sceneOption->count() > 0) options.scene = scene;
-    options.report = report == "json" ? ReportFormat::Json : ReportFormat::Text;
+    options.report = report == "json"   ? ReportFormat::Json
+                     : report == "none" ? ReportFormat::None
+                                        : ReportFormat::Text;
     return true;
 }
 

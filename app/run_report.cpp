@@ -197,7 +197,7 @@ void RunReport::AfterFrame() {
         if (l10n) l10n->LanguageChange.Add(languageHandler_);
     }
     const double gameTime = engine_.Time().time;
-    if (gameTime >= nextSample_) {
+    if (format_ != ReportFormat::None && gameTime >= nextSample_) {
         nextSample_ = (std::floor(gameTime / kPathInterval) + 1) * kPathInterval;
         if (const SceneNode* player = engine_.FindWithTag("Player")) SamplePath(*player);
     }
@@ -283,6 +283,7 @@ void RunReport::Add(std::string kind, std::string text, Json detail) {
     Entry entry{engine_.Time().unscaledTime, engine_.Time().frameCount, std::move(kind), std::move(text),
                 std::move(detail)};
     lastEventTime_ = entry.time;
+    if (format_ == ReportFormat::None) return;
     if (streaming_) Write(entry);
     timeline_.push_back(std::move(entry));
 }
@@ -368,6 +369,7 @@ Json RunReport::LiveState() {
 }
 
 void RunReport::Finish(std::string closing, Json end) {
+    if (format_ == ReportFormat::None) return;
     const Json state = PersistedState();
     const auto value = [&](std::string_view key) {
         auto it = state.find(std::string(key));

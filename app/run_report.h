@@ -28,7 +28,8 @@ class Switch;
 class UIWindowEntity;
 struct ScriptCommand;
 
-enum class ReportFormat : int32_t { Text = 0, Json = 1 };
+// None: nothing is written and nothing kept; the run still hears what happens, to know when it settled.
+enum class ReportFormat : int32_t { Text = 0, Json = 1, None = 2 };
 
 // What a run did, for a reader at a glance: a timeline of what happened, the persisted state at the end and
 // the log's count per level.

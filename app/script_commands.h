@@ -45,10 +45,10 @@ struct ScriptCommand {
     ClockMove clock;                            // Clock
     std::string path;  // Click, Touch, Aim: a node path ("Root/Child/Button") or name; Touch Up: may be empty
     ScriptTouch phase = ScriptTouch::Down;  // Touch
-    int32_t finger = 0;                   // Touch
-    Vector2 offset{0, 0};                 // Touch: pixels from the node's centre
-    std::optional<Vector3> worldPoint;    // Aim: a world point instead of a node
-    std::string inputType;                // InputType: an InputType name
+    int32_t finger = 0;                     // Touch
+    Vector2 offset{0, 0};                   // Touch: pixels from the node's centre
+    std::optional<Vector3> worldPoint;      // Aim: a world point instead of a node
+    std::string inputType;                  // InputType: an InputType name
 };
 
 // Reads a script: a JSON array whose entries each carry a "time" (unscaled seconds, 0 or more) and one of

@@ -644,6 +644,25 @@ TEST_F(Program, WithOnlyAPreferenceFileTheSaveSlotsGoBesideIt) {
     EXPECT_FALSE(fs::exists(userSaves / "DefaultSave_0.json"));
 }
 
+TEST_F(Program, WithNoReportNothingIsWrittenAndTheRunStillEndsWhenItSettles) {
+    fs::path root = MakeContent(R"({"scenes": ["Scenes/Default"]})", std::string(kWalkScene));
+    const fs::path script = dir / "quiet.json";
+    std::ofstream(script) << R"([
+        {"time": 0.25, "event": "keyDown", "key": "D"},
+        {"time": 1.25, "event": "keyUp", "key": "D"},
+        {"time": 2.0, "call": {"target": "Chest", "method": "Interact"}},
+        {"time": 2.0, "call": {"target": "Nobody", "method": "Interact"}}
+    ])";
+    std::string out, err;
+    EXPECT_EQ(RunTumble({"--content", root.string(), "--input", script.string(), "--prefs", prefs, "--report",
+                         "none", "--dt", "0.05"},
+                        out, err),
+              ProgramResult::ErrorsLogged)
+        << "a failed command is still an error";
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(PrefsStore(prefs).GetInt("CurrentCoinNum", 0), 1100) << "the run went on to the interaction";
+}
+
 TEST_F(Program, BadArgumentsAreRefusedWithAReason) {
     struct Case {
         std::vector<std::string> args;
