@@ -48,7 +48,8 @@ public:
                 capsule->radius = 0.2f + next() * 0.3f;
                 capsule->height = 1 + next() * 2;
             } else {
-                node->AddComponent<BoxCollider>()->size = Vector3(0.3f + next(), 0.3f + next(), 0.3f + next());
+                node->AddComponent<BoxCollider>()->size =
+                    Vector3(0.3f + next(), 0.3f + next(), 0.3f + next());
             }
         }
         Physics::SyncTransforms();
@@ -100,9 +101,9 @@ void BM_Physics3D_SphereCastWrapper(benchmark::State& state) {
     World world;
     size_t i = 0;
     for (auto _ : state) {
-        const RaycastHit hit = Physics::SphereCast(world.origins[i % kQueries], kSphereRadius,
-                                                   world.directions[i % kQueries], kRayLength,
-                                                   LayerMask::Everything());
+        const RaycastHit hit =
+            Physics::SphereCast(world.origins[i % kQueries], kSphereRadius, world.directions[i % kQueries],
+                                kRayLength, LayerMask::Everything());
         benchmark::DoNotOptimize(hit.distance);
         ++i;
     }
@@ -144,7 +145,8 @@ void BM_Physics3D_LevelFrame(benchmark::State& state) {
         box("Wall", {18 * std::cos(a), 1, 18 * std::sin(a)}, {1, 2, 4}, 9);
     }
     for (int i = 0; i < 8; ++i) {
-        SceneNode* crate = box("Crate", {3.0f + 0.1f * static_cast<float>(i), 0.5f + static_cast<float>(i), 6}, {1, 1, 1}, 0);
+        SceneNode* crate = box(
+            "Crate", {3.0f + 0.1f * static_cast<float>(i), 0.5f + static_cast<float>(i), 6}, {1, 1, 1}, 0);
         crate->AddComponent<Rigidbody>()->SetMass(5);
     }
     SceneNode* zone = box("Zone", {0, 1, 8}, {3, 2, 3}, 0);
@@ -174,8 +176,8 @@ void BM_Physics3D_LevelFrame(benchmark::State& state) {
     const size_t before = bench::Allocations();
     for (auto _ : state)
         step();
-    state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Physics3D_LevelFrame);
 

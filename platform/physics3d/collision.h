@@ -18,9 +18,9 @@ public:
     Rigidbody* rigidbody = nullptr;  // the other collider's body; null for the static world
     Vector3 point{0, 0, 0};   // a point of the contact, in the world (the middle of the touching points)
     Vector3 normal{0, 0, 0};  // from the other side towards the receiver's
-    Vector3 relativeVelocity{0, 0,
-                             0};  // the other side's velocity minus the receiver's, at the contact start
-    int32_t contactCount = 0;     // touching points at the start (0 in an exit)
+    // The other side's velocity minus the receiver's, before the step that made the contact.
+    Vector3 relativeVelocity{0, 0, 0};
+    int32_t contactCount = 0;  // touching points at the start (0 in an exit)
 
     // The other collider's node: its name, tag and layer.
     SceneNode& Node() const;

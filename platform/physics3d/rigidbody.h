@@ -68,8 +68,9 @@ public:
     float Mass() const { return mass_; }
     void SetMass(float kilograms);
 
-    // Metres per second. Zero for a kinematic body (it moves with its node). Values set while the body is out
-    // of the world are kept and applied when it enters.
+    // Metres per second. A kinematic body's is that of its node's last move, and setting it does nothing.
+    // Values set while the body is out of the world are kept and applied when it enters. Frozen axes stay
+    // zero.
     Vector3 Velocity() const;
     void SetVelocity(Vector3 velocity);
     Vector3 AngularVelocity() const;  // radians per second about each world axis

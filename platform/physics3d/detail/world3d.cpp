@@ -203,14 +203,26 @@ void World3D::AddToWorld(BodyEntry3D& entry) {
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (entry.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
-    body.setFlags(entry.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     world_->addRigidBody(&body);
     // Bullet puts kinematic bodies to sleep as they enter; ours move whenever their nodes do.
     body.forceActivationState(entry.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    ApplyGravity(entry);
+    ApplyConstraints(entry);
+}
+
+void World3D::ApplyGravity(BodyEntry3D& entry) {
+    btRigidBody& body = *entry.body;
+    body.setFlags(entry.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(entry.useGravity ? world_->getGravity() : btVector3(0, 0, 0));
+}
+
+void World3D::ApplyConstraints(BodyEntry3D& entry) {
+    btRigidBody& body = *entry.body;
     const int32_t c = entry.constraints;
     body.setLinearFactor(btVector3((c & 2) ? 0.0f : 1.0f, (c & 4) ? 0.0f : 1.0f, (c & 8) ? 0.0f : 1.0f));
     body.setAngularFactor(btVector3((c & 16) ? 0.0f : 1.0f, (c & 32) ? 0.0f : 1.0f, (c & 64) ? 0.0f : 1.0f));
+    body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
 }
 
 void World3D::UpdateMass(BodyEntry3D& entry) {
@@ -230,7 +242,7 @@ void World3D::UpdateMass(BodyEntry3D& entry) {
     }
     body.setMassProps(entry.mass, inertia);
     body.updateInertiaTensor();
-    if (entry.useGravity) body.setGravity(world_->getGravity());
+    ApplyGravity(entry);
 }
 
 void World3D::RemoveBody(Rigidbody& component) {
@@ -400,6 +412,7 @@ void World3D::Step(float dt) {
     Sync(true);
     for (BodyEntry3D& entry : bodies_) {
         btRigidBody& body = *entry.body;
+        entry.velocityBefore = FromBt(body.getLinearVelocity());
         if (entry.kinematic || !body.isActive()) continue;
         const Rigidbody& c = *entry.component;
         if (c.drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1.0f + c.drag * dt));
@@ -438,32 +451,39 @@ void World3D::Sync(bool full) {
     dirty_ = false;
 }
 
+// Only a change of kind takes the body out of the world and back (its contacts start again); the other
+// fields change in place, so a character that turns its gravity off on the ground keeps its contacts.
 void World3D::SyncBodyFields(BodyEntry3D& entry) {
     const Rigidbody& c = *entry.component;
-    const int32_t constraints = static_cast<int32_t>(c.constraints);
+    btRigidBody& body = *entry.body;
     const int32_t layer = c.Node().Layer();
-    if (c.isKinematic != entry.kinematic || c.useGravity != entry.useGravity ||
-        constraints != entry.constraints) {
-        world_->removeRigidBody(entry.body.get());
-        const bool becameKinematic = c.isKinematic && !entry.kinematic;
+    if (c.isKinematic != entry.kinematic) {
+        world_->removeRigidBody(&body);
         entry.kinematic = c.isKinematic;
         entry.useGravity = c.useGravity;
-        entry.constraints = constraints;
+        entry.constraints = static_cast<int32_t>(c.constraints);
         entry.layer = layer;
         UpdateMass(entry);
-        AddToWorld(entry);
-        btRigidBody& body = *entry.body;
-        if (becameKinematic) {
+        if (entry.kinematic) {
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
-        } else {
-            body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
-            body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
         }
-        entry.body->activate(true);
-    } else if (layer != entry.layer) {
+        AddToWorld(entry);
+        body.activate(true);
+    }
+    if (c.useGravity != entry.useGravity) {
+        entry.useGravity = c.useGravity;
+        ApplyGravity(entry);
+        body.activate(true);
+    }
+    if (static_cast<int32_t>(c.constraints) != entry.constraints) {
+        entry.constraints = static_cast<int32_t>(c.constraints);
+        ApplyConstraints(entry);
+        body.activate(true);
+    }
+    if (layer != entry.layer) {
         entry.layer = layer;
-        Refilter(*entry.body);
+        Refilter(body);
     }
     if (c.mass_ != entry.mass) {
         entry.mass = c.mass_;
@@ -683,14 +703,10 @@ void World3D::GatherContacts() {
     touching_.swap(current_);
 }
 
-namespace {
-
-Vector3 VelocityOf(const Collider& collider, Rigidbody* body) {
-    (void)collider;
-    return body ? body->Velocity() : Vector3(0, 0, 0);
+Vector3 World3D::VelocityBefore(const Collider& collider) {
+    Rigidbody* body = collider.world_ ? AttachedBodyOf(collider) : nullptr;
+    return body ? bodies_[static_cast<size_t>(body->worldIndex_)].velocityBefore : Vector3(0, 0, 0);
 }
-
-}  // namespace
 
 void World3D::DeliverContacts() {
     // The calls may destroy anything, load a scene or add colliders: each event holds Refs, and every call
@@ -733,9 +749,7 @@ void World3D::DeliverContacts() {
                     collision.point = FromBt(event.pair.point);
                     collision.normal = FromBt(side == 0 ? event.pair.normal : -event.pair.normal);
                     collision.contactCount = event.pair.points;
-                    Rigidbody* mine = self->world_ ? AttachedBodyOf(*self) : nullptr;
-                    collision.relativeVelocity =
-                        VelocityOf(*other, collision.rigidbody) - VelocityOf(*self, mine);
+                    collision.relativeVelocity = VelocityBefore(*other) - VelocityBefore(*self);
                     ContactHooks::CollisionEnter(*receiver, collision);
                 } else {
                     ContactHooks::CollisionExit(*receiver, collision);

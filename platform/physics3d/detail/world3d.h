@@ -74,7 +74,8 @@ struct BodyEntry3D {
     bool kinematic = false, useGravity = true;
     float mass = 1;
     int32_t constraints = 0;
-    bool massDirty = true;  // colliders came or went: the inertia is computed again
+    bool massDirty = true;            // colliders came or went: the inertia is computed again
+    Vector3 velocityBefore{0, 0, 0};  // before the last step: contacts report the velocity they met
 };
 
 // One contact between two colliders, a < b by serial.
@@ -144,11 +145,15 @@ private:
     void FollowBodies();  // triggers of bodies take their nodes' placements
     void DetachShape(ColliderEntry3D& entry);
     void AddToWorld(BodyEntry3D& entry);
+    void ApplyGravity(BodyEntry3D& entry);
+    void ApplyConstraints(BodyEntry3D& entry);
     void UpdateMass(BodyEntry3D& entry);
     void Refilter(btCollisionObject& object);
     void WakeAll();
     void GatherContacts();
     void DeliverContacts();
+    Vector3 VelocityBefore(
+        const Collider& collider);  // of its body before the step; zero for the static world
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

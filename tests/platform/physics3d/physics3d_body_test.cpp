@@ -135,7 +135,13 @@ TEST_F(Physics3DBody, NodesMovedByCodeCarryTheirBodiesAndKinematicBodiesPush) {
     }
     EXPECT_NEAR(paddle->Position().x, 1, 1e-4f);  // kinematic: nothing pushes it back
     EXPECT_GT(ball->Node().Position().x, 1.4f);
-    EXPECT_EQ(paddle->GetComponent<Rigidbody>()->Velocity().y, 0.0f);
+    // Its velocity is that of the moves; one set by code is ignored.
+    Rigidbody* paddleBody = paddle->GetComponent<Rigidbody>();
+    EXPECT_NEAR(paddleBody->Velocity().x, 0.05f / 0.02f, 1e-3f);
+    EXPECT_NEAR(paddleBody->Velocity().y, 0, 1e-5f);
+    paddleBody->SetVelocity({0, 10, 0});
+    Frame();
+    EXPECT_NEAR(paddle->Position().y, 0, 1e-6f);
 }
 
 TEST_F(Physics3DBody, VelocitiesSetBeforeTheBodyEntersAreKept) {

@@ -18,6 +18,8 @@ public:
     bool loadSceneOnEnter = false;
     bool throwOnEnter = false;
     Vector3 lastNormal{0, 0, 0};
+    Vector3 lastRelativeVelocity{0, 0, 0};
+    Vector3 lastPoint{0, 0, 0};
     Rigidbody* lastBody = nullptr;
 
 protected:
@@ -27,6 +29,8 @@ protected:
     void OnCollisionEnter(const Collision& c) override {
         Write("enter " + std::string(c.Node().Name()));
         lastNormal = c.normal;
+        lastRelativeVelocity = c.relativeVelocity;
+        lastPoint = c.point;
         lastBody = c.rigidbody;
         Act();
     }
@@ -93,7 +97,23 @@ TEST_F(Physics3DContacts, EnterOncePerContactStartAndExitWhenItEnds) {
     EXPECT_EQ(Take(), (Lines{"Ground: enter Ball", "Ball: enter Ground"}));
     EXPECT_NEAR(ballJournal->lastNormal.y, 1, 1e-3f);  // from the ground towards the ball
     EXPECT_EQ(ballJournal->lastBody, nullptr);         // the ground is static
-    Frames(100);                                       // resting: no more calls
+    EXPECT_NEAR(ballJournal->lastPoint.y, 0, 0.05f);
+    EXPECT_NEAR(ballJournal->lastPoint.x, 0, 1e-3f);
+    // The ground sees the ball coming down at it: the other's velocity minus its own.
+    ContactJournal* groundJournal = ground->Node().GetComponent<ContactJournal>();
+    EXPECT_LT(groundJournal->lastRelativeVelocity.y, -1);
+    EXPECT_NEAR(groundJournal->lastNormal.y, -1, 1e-3f);
+    EXPECT_EQ(groundJournal->lastBody, ball);
+    EXPECT_NEAR(ballJournal->lastRelativeVelocity.y, -groundJournal->lastRelativeVelocity.y, 1e-5f);
+    Frames(100);  // resting: no more calls
+    EXPECT_EQ(Take(), Lines{});
+    // Fields changed in place keep the contact (a character turns its gravity off and on as it walks).
+    for (int i = 0; i < 6; ++i) {
+        ball->useGravity = i % 2 == 1;
+        ball->constraints = i % 2 == 1 ? RigidbodyConstraints::None : RigidbodyConstraints::FreezeRotation;
+        ball->SetMass(1.0f + static_cast<float>(i));
+        Frame();
+    }
     EXPECT_EQ(Take(), Lines{});
     ball->Node().SetPosition({0, 5, 0});
     Frame();
