@@ -1,7 +1,6 @@
 #include "audio/scene_music.h"
 
 #include "audio/audio_mgr.h"
-#include "platform/audio/audio_clip.h"
 #include "platform/content/registration.h"
 
 namespace tumble {
@@ -11,8 +10,8 @@ TUMBLE_REGISTER(SceneMusic) {
 }
 
 void SceneMusic::OnStart() {
-    if (AudioClip* clip = music.get())
-        if (AudioMgr* mgr = AudioMgr::Instance()) mgr->PlayBgmByAudioClip(clip);
+    if (music.empty()) return;
+    if (AudioMgr* mgr = AudioMgr::Instance()) mgr->PlayBgm(music);
 }
 
 }  // namespace tumble

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "platform/core/ref.h"
+#include <string>
+
 #include "platform/scene/component.h"
 
 namespace tumble {
 
-class AudioClip;
-
-// A scene's background music, set in content: when it starts, `music` plays through the audio manager, which
-// goes on with it when it plays already (the next scene shares it) and replaces any other music. Without a
-// clip it does nothing.
+// A scene's background music, set in content: when it starts, the clip at the resource path `music` plays
+// through the audio manager, which goes on with it when it plays already (the next scene shares it) and
+// replaces any other music. The clip is loaded when it first plays, not with the scene; without a path it
+// does nothing.
 class SceneMusic : public Component {
 public:
-    Ref<AudioClip> music;
+    std::string music;
 
 protected:
     void OnStart() override;

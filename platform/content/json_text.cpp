@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -115,29 +117,38 @@ private:
     std::vector<Level> levels_;
 };
 
-// Reads the file to its end in as few calls as its size allows; false when it cannot be opened or read.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+// The bytes of a file, read to its end in as few calls as its size allows; empty `data` when it cannot be
+// opened or read. The buffer is left unfilled until read (a file is read once, so clearing it first costs).
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
+
+FileBytes ReadWholeFile(const std::filesystem::path& file) {
+    FileBytes bytes;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return bytes;
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // One byte more than the size, so the read that finds the end needs no larger buffer.
-    text.resize((regular ? static_cast<size_t>(info.st_size) : 0) + 1);
-    size_t used = 0;
-    bool ok = true;
+    size_t capacity = (regular ? static_cast<size_t>(info.st_size) : 0) + 1;
+    bytes.data.reset(new char[capacity]);
     for (;;) {
-        if (used == text.size()) text.resize(text.size() * 2 + 4096);
-        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
+        if (bytes.size == capacity) {
+            const size_t larger = capacity * 2 + 4096;
+            std::unique_ptr<char[]> grown(new char[larger]);
+            std::memcpy(grown.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(grown);
+            capacity = larger;
         }
-        used += static_cast<size_t>(got);
+        const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) bytes.data.reset();
+        if (got <= 0) break;
+        bytes.size += static_cast<size_t>(got);
     }
     ::close(fd);
-    text.resize(used);
-    return ok;
+    return bytes;
 }
 
 }  // namespace
@@ -169,9 +180,9 @@ Json ParseJsonText(std::string_view text, const std::string& file) {
 }
 
 Json ReadJsonFile(const std::filesystem::path& file) {
-    std::string text;
-    if (!ReadWholeFile(file, text)) throw ContentError(file.string(), "", "cannot be read");
-    return ParseJsonText(text, file.string());
+    const FileBytes bytes = ReadWholeFile(file);
+    if (!bytes.data) throw ContentError(file.string(), "", "cannot be read");
+    return ParseJsonText(std::string_view(bytes.data.get(), bytes.size), file.string());
 }
 
 }  // namespace tumble

@@ -101,12 +101,11 @@ Object* CloneContext::Remap(Object* original) const {
         return std::less<const Object*>()(a.first, b.first);
     };
     if (!sorted_) {
-        std::stable_sort(copies_.begin(), copies_.end(), byOriginal);  // the last mapping of an original wins
+        std::sort(copies_.begin(), copies_.end(), byOriginal);
         sorted_ = true;
     }
-    auto it = std::upper_bound(copies_.begin(), copies_.end(), Pair{original, nullptr}, byOriginal);
-    if (it == copies_.begin() || (--it)->first != original) return original;
-    return it->second;
+    const auto it = std::lower_bound(copies_.begin(), copies_.end(), Pair{original, nullptr}, byOriginal);
+    return it == copies_.end() || it->first != original ? original : it->second;
 }
 
 Object* LoadContext::LoadResource(std::string_view path) {

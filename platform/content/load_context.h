@@ -116,8 +116,8 @@ private:
 };
 
 // The state of one Instantiate: originals mapped to their copies, so references inside the copied tree
-// point into the copy. The copies are all mapped before the first lookup, so the pairs are kept in a list
-// and sorted once.
+// point into the copy. Each original is mapped once, and all of them before the first lookup, so the pairs
+// are kept in a list and sorted once.
 class CloneContext {
 public:
     void Map(const Object* original, Object* copy) {

@@ -6,6 +6,7 @@
 
 #include "platform/content/field_codec.h"
 #include "platform/content/registration_fwd.h"
+#include "platform/core/assert.h"
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
 
@@ -148,7 +149,16 @@ public:
 private:
     static C* Self(FieldTarget target) {
         if constexpr (std::is_base_of_v<Object, C>) {
-            return dynamic_cast<C*>(target.object);
+            // A field is reached through its object's own class or one of its bases, so the object is a C:
+            // a plain downcast spares a search of the class tree per field read or copied, where the class
+            // tree allows one.
+            if constexpr (requires(Object * object) { static_cast<C*>(object); }) {
+                TUMBLE_ASSERT(dynamic_cast<C*>(target.object) == static_cast<C*>(target.object),
+                              "a field accessor was handed an object of another class");
+                return static_cast<C*>(target.object);
+            } else {
+                return dynamic_cast<C*>(target.object);
+            }
         } else {
             return static_cast<C*>(target.record);
         }

@@ -42,6 +42,7 @@ Engine::Engine(EngineSettings settings) : settings_(std::move(settings)), random
         std::filesystem::path projectFile = settings_.contentRoot / "project.json";
         if (std::filesystem::exists(projectFile)) project_ = ProjectSettings::Load(projectFile);
     }
+    dueCalls_.reserve(32);  // the first due call of a run allocates nothing either
     resources_ = std::make_unique<ResourceCache>(settings_.contentRoot);
     active_ = std::make_unique<Scene>("Untitled", "", -1);
     survivors_ = std::make_unique<Scene>("DontDestroyOnLoad", "", -1);
@@ -220,15 +221,11 @@ void Engine::RunDelayedCalls() {
         }
     }
     // A call may schedule or cancel calls: take the due ones first, then check each is still pending.
-    struct Due {
-        Ref<Component> owner;
-        const MethodInfo* method;
-        double dueTime;
-    };
-    std::vector<Due> due;
+    std::vector<DueCall> due = std::move(dueCalls_);
+    due.clear();
     for (const DelayedCall& call : delayedCalls_)
         if (call.owner && time_.time >= call.due) due.push_back({call.owner, call.method, call.due});
-    for (const Due& d : due) {
+    for (const DueCall& d : due) {
         auto it = std::find_if(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& c) {
             return c.owner == d.owner && c.method == d.method && c.due == d.dueTime;
         });
@@ -246,6 +243,8 @@ void Engine::RunDelayedCalls() {
     delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
                                        [](const DelayedCall& c) { return !c.owner; }),
                         delayedCalls_.end());
+    due.clear();
+    dueCalls_ = std::move(due);
 }
 
 void Engine::Invoke(Component& owner, const MethodInfo& method, float delay, float repeat) {

@@ -138,6 +138,12 @@ private:
         Ref<Object> object;
         double due;
     };
+    // A delayed call taken as due at the start of a frame's run of them.
+    struct DueCall {
+        Ref<Component> owner;
+        const MethodInfo* method;
+        double dueTime;
+    };
 
     template <auto Hook>
     void RunPass(uint8_t hook, const char* name);
@@ -189,6 +195,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<DelayedCall> delayedCalls_;
+    std::vector<DueCall> dueCalls_;  // kept from frame to frame, so running due calls allocates nothing
     std::vector<std::unique_ptr<PendingLoad>> loads_;
     std::exception_ptr endRun_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;

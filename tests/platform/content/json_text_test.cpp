@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -73,6 +77,41 @@ TEST(JsonText, TextAtTheLimitsReadsAsTheLibraryWouldReadIt) {
     EXPECT_EQ(read["big"].get<uint64_t>(), std::numeric_limits<uint64_t>::max());
     EXPECT_EQ(read["low"].get<int64_t>(), std::numeric_limits<int64_t>::min());
     EXPECT_EQ(read["same"], 2);  // the last of repeated members, as the library keeps it
+    // Members keep their order, long names and objects inside objects included.
+    const std::string members =
+        R"({"a member name longer than a short string": {"inner": [1, {"x": 2}], "after": {}}, "b": 3,
+            "a": [[], {}], "a member name longer than a short string": {"again": true}})";
+    const Json ordered = ParseJsonText(members, "members");
+    EXPECT_EQ(ordered, Json::parse(members));
+    EXPECT_EQ(ordered.dump(), Json::parse(members).dump());
+}
+
+TEST(JsonText, AFileIsReadWholeOrRefusedAsUnreadable) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tumble-json-text-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "big.json";
+    Json big = Json::array();
+    for (int i = 0; i < 5000; ++i)
+        big.push_back(Json{{"index", i}, {"name", "entry " + std::to_string(i)}});
+    std::ofstream(file, std::ios::binary) << big.dump(1);
+    EXPECT_EQ(ReadJsonFile(file), big) << "a file larger than one read";
+    std::ofstream(folder / "empty.json", std::ios::binary).flush();
+    for (const std::filesystem::path& unreadable : {folder / "missing.json", folder}) {
+        try {
+            ReadJsonFile(unreadable);
+            ADD_FAILURE() << unreadable << " was read";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), unreadable.string() + ": cannot be read");
+        }
+    }
+    try {
+        ReadJsonFile(folder / "empty.json");
+        ADD_FAILURE() << "an empty file was read";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("is not valid JSON"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
