@@ -294,6 +294,8 @@ void RunReport::Write(const Entry& entry) {
 }
 
 void RunReport::OnBusRaised(EventId id) {
+    // A revive puts the player back at its respawn point: a jump, not a walk.
+    if (id == EventId::PlayerRevive) lastSample_.reset();
     Add("bus", ToString(id), Json{{"event", ToString(id)}});
 }
 

@@ -136,8 +136,8 @@ private:
     Ref<LocalizationManager> languageSource_;  // the manager whose LanguageChange the report hears
     double lastEventTime_ = 0;
 
-    // The player's path: the next sample's game time, the last sample since the scene was entered, and
-    // what the run added up.
+    // The player's path: the next sample's game time, the last sample since the scene was entered or the
+    // player revived (the distance leaves out those jumps), and what the run added up.
     double nextSample_ = 0;
     std::optional<Vector3> lastSample_;
     int64_t samples_ = 0;

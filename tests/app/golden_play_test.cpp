@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,6 +151,17 @@ TEST_F(GoldenPlay, AFallOntoTheDeathLineDiesOnceAndARevivePutsThePlayerBackAtThe
     EXPECT_GT(after.back()[2].get<double>(), 2.0);
     EXPECT_GT(after.back()[1].get<double>(), -0.5);
     EXPECT_EQ(Entries(report, "window").back(), "FailWnd closed");
+    // The walk adds up the steps between samples but the jump back to the start (about 13 m).
+    const auto walked = [](const std::vector<Json>& samples) {
+        double sum = 0;
+        for (size_t i = 1; i < samples.size(); ++i)
+            sum += std::hypot(samples[i][0].get<double>() - samples[i - 1][0].get<double>(),
+                              samples[i][1].get<double>() - samples[i - 1][1].get<double>(),
+                              samples[i][2].get<double>() - samples[i - 1][2].get<double>());
+        return sum;
+    };
+    const std::vector<Json> before = Path(report, "Level1", 0, revived);
+    EXPECT_NEAR(report["player"]["distance"].get<double>(), walked(before) + walked(after), 1e-3);
     EXPECT_EQ(report["log"]["errors"], 0);
 }
 
