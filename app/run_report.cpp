@@ -1,5 +1,7 @@
 #include "app/run_report.h"
 
+#include "app/fight_report.h"
+
 #include <cmath>
 #include <ostream>
 
@@ -154,9 +156,11 @@ RunReport::RunReport(Engine& engine, ReportFormat format, std::ostream& out)
     switchHandler_ = [this](const Switch& lever) { OnToggled(lever); };
     Interactable::OnAnyInteracted.Add(interactHandler_);
     Switch::OnAnyToggled.Add(switchHandler_);
+    fight_ = std::make_unique<FightReport>(*this);
 }
 
 RunReport::~RunReport() {
+    fight_.reset();
     Interactable::OnAnyInteracted.Remove(interactHandler_);
     Switch::OnAnyToggled.Remove(switchHandler_);
     engine_.sceneEntered.Remove(sceneHandler_);
@@ -183,6 +187,7 @@ void RunReport::Begin(std::string headline, Json run) {
 }
 
 void RunReport::AfterFrame() {
+    fight_->AfterFrame();
     // The localization manager comes and goes with the scenes that make it; its event is its own.
     LocalizationManager* l10n = LocalizationManager::instance.get();
     if (l10n != languageSource_.get()) {
@@ -236,6 +241,7 @@ void RunReport::OnSceneEntered(const std::string& name, int32_t buildIndex) {
     // A restart enters the same scene again: each entry is a load of its own.
     Add("scene", fmt::format("{} entered (build index {})", name, buildIndex),
         Json{{"scene", name}, {"path", engine_.ActiveScene().Path()}, {"buildIndex", buildIndex}});
+    fight_->SceneEntered();
 }
 
 void RunReport::Command(const ScriptCommand& command, bool ok, std::string_view answer,
@@ -354,8 +360,9 @@ void RunReport::Finish(std::string closing, Json end) {
         Json run = run_;
         for (auto it = end.begin(); it != end.end(); ++it)
             run[it.key()] = it.value();
-        out_ << Json{{"run", run},   {"timeline", timeline},      {"state", state},
-                     {"live", live}, {"player", PlayerSummary()}, {"log", logCounts}}
+        out_ << Json{{"run", run},      {"timeline", timeline},      {"state", state},
+                     {"live", live},    {"player", PlayerSummary()}, {"fight", fight_->Totals()},
+                     {"log", logCounts}}
                     .dump(2)
              << "\n";
         return;

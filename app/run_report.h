@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 namespace tumble {
 
 class Engine;
+class FightReport;
 class Interactable;
 class LocalizationManager;
 class SceneNode;
@@ -129,6 +131,7 @@ private:
     Delegate<void(AdOutcome)> rewardEndedHandler_;
     Delegate<void(const Interactable&)> interactHandler_;
     Delegate<void(const Switch&)> switchHandler_;
+    std::unique_ptr<FightReport> fight_;       // the arena's fight entries (attack, hit, block, arrow, ...)
     Ref<LocalizationManager> languageSource_;  // the manager whose LanguageChange the report hears
     double lastEventTime_ = 0;
 
