@@ -1,5 +1,7 @@
 #include "app/run_report.h"
 
+#include "app/fight_report.h"
+
 #include <cmath>
 #include <ostream>
 
@@ -159,9 +161,11 @@ RunReport::RunReport(Engine& engine, ReportFormat format, std::ostream& out)
     Interactable::OnAnyInteracted.Add(interactHandler_);
     Switch::OnAnyToggled.Add(switchHandler_);
     ThrowableItem::OnAnyThrowStage.Add(throwHandler_);
+    fight_ = std::make_unique<FightReport>(*this);
 }
 
 RunReport::~RunReport() {
+    fight_.reset();
     Interactable::OnAnyInteracted.Remove(interactHandler_);
     Switch::OnAnyToggled.Remove(switchHandler_);
     ThrowableItem::OnAnyThrowStage.Remove(throwHandler_);
@@ -189,6 +193,7 @@ void RunReport::Begin(std::string headline, Json run) {
 }
 
 void RunReport::AfterFrame() {
+    fight_->AfterFrame();
     // The localization manager comes and goes with the scenes that make it; its event is its own.
     LocalizationManager* l10n = LocalizationManager::instance.get();
     if (l10n != languageSource_.get()) {
@@ -270,6 +275,7 @@ void RunReport::OnSceneEntered(const std::string& name, int32_t buildIndex) {
     // A restart enters the same scene again: each entry is a load of its own.
     Add("scene", fmt::format("{} entered (build index {})", name, buildIndex),
         Json{{"scene", name}, {"path", engine_.ActiveScene().Path()}, {"buildIndex", buildIndex}});
+    fight_->SceneEntered();
 }
 
 void RunReport::Command(const ScriptCommand& command, bool ok, std::string_view answer,
@@ -392,8 +398,9 @@ void RunReport::Finish(std::string closing, Json end) {
         Json run = run_;
         for (auto it = end.begin(); it != end.end(); ++it)
             run[it.key()] = it.value();
-        out_ << Json{{"run", run},   {"timeline", timeline},      {"state", state},
-                     {"live", live}, {"player", PlayerSummary()}, {"log", logCounts}}
+        out_ << Json{{"run", run},      {"timeline", timeline},      {"state", state},
+                     {"live", live},    {"player", PlayerSummary()}, {"fight", fight_->Totals()},
+                     {"log", logCounts}}
                     .dump(2)
              << "\n";
         return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 namespace tumble {
 
 class Engine;
+class FightReport;
 class Interactable;
 class LocalizationManager;
 class SceneNode;
@@ -133,6 +135,7 @@ private:
     Delegate<void(const Interactable&)> interactHandler_;
     Delegate<void(const Switch&)> switchHandler_;
     Delegate<void(const ThrowableItem&, ThrowableItem::Stage, std::string_view)> throwHandler_;
+    std::unique_ptr<FightReport> fight_;       // the arena's fight entries (attack, hit, block, arrow, ...)
     Ref<LocalizationManager> languageSource_;  // the manager whose LanguageChange the report hears
     double lastEventTime_ = 0;
 

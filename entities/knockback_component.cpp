@@ -29,6 +29,8 @@ void KnockbackComponent::Knockback(KnockbackData data) {
     const Ref<KnockbackComponent> self(this);
     const KnockbackData modified = KnockbackModifiers.ApplyModifiers(data);
     if (!self) return;
+    OnKnockback.Invoke(modified);
+    if (!self) return;
     const tumble::Entity* owner = Entity.get();
     Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 被击退 " +
               TextForm(modified.Strength));

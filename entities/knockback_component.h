@@ -15,6 +15,8 @@ class KnockbackComponent : public CoreComponent, public IKnockbackable {
 public:
     float maxKnockbackTime = 0.2f;
     ModifierContainer<KnockbackModifier, KnockbackData> KnockbackModifiers;
+    // The knockback as the modifiers left it, before it moves the entity (observers: the run report).
+    Event<const KnockbackData&> OnKnockback;
 
     TeamId teamID() const override { return teamID_; }
     void SetTeamID(TeamId team) override { teamID_ = team; }

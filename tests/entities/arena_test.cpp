@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "arena/fighter_driver.h"
 #include "entities/combat_utilities.h"
 #include "entities/entity_manager.h"
 #include "entities/entity_rig.h"
@@ -24,10 +25,15 @@ protected:
 
     void SetUp() override {
         engine.LoadScene("Scenes/Arena");
-        for (Entity* e : FindObjectsOfType<Entity>())
-            (e->TeamID == TeamId::Team1 ? hero : goblin) = e;
+        for (Entity* e : FindObjectsOfType<Entity>()) {
+            if (e->Node().Name() == "Hero") hero = e;
+            if (e->Node().Name() == "Goblin") goblin = e;
+        }
         ASSERT_NE(hero, nullptr);
         ASSERT_NE(goblin, nullptr);
+        // These cases deliver their hits by hand: the arena's fighters stand still.
+        for (FighterDriver* driver : FindObjectsOfType<FighterDriver>())
+            driver->SetEnabled(false);
         Frames(30);  // both settle on the floor
     }
     template <typename T>
