@@ -32,8 +32,8 @@ void KnockbackComponent::Knockback(KnockbackData data) {
     OnKnockback.Invoke(modified);
     if (!self) return;
     const tumble::Entity* owner = Entity.get();
-    Log::Info(std::string(owner ? owner->Node().Name() : Node().Name()) + " 被击退 " +
-              TextForm(modified.Strength));
+    Log::Compose(LogLevel::Info, nullptr, owner ? owner->Node().Name() : Node().Name(), " 被击退 ",
+                 modified.Strength);
     tumble::Movement* m = Sibling(movement_);
     if (!m) return;
     m->SetVelocity(modified.Strength, modified.Angle, modified.Direction);

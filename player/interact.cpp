@@ -78,8 +78,8 @@ bool Interact::IsBlockedByLayer(Vector3 origin, Vector3 direction) {
     const RaycastHit found =
         Physics::SphereCast(origin, interactRadius, direction, interactDistance, interactLayer);
     if (!found) return true;
-    Log::Info("IsBlockedByLayer: " + TextForm(blocking.distance) + std::string(blocking.Node()->Name()) +
-              " < " + TextForm(found.distance) + std::string(found.Node()->Name()));
+    Log::Compose(LogLevel::Info, nullptr, "IsBlockedByLayer: ", blocking.distance, blocking.Node()->Name(), " < ",
+                 found.distance, found.Node()->Name());
     return blocking.distance < found.distance;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/log/log.h"
 
 #include <algorithm>
+#include <deque>
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -13,6 +14,13 @@ namespace {
 struct LogState {
     std::vector<LogSink*> sinks;
     bool consoleEnabled = true;
+    // Kept per nesting depth (a sink may log while a line is written), so a line allocates nothing once
+    // they have grown; deques keep an outer depth's element in place while an inner one is added.
+    std::deque<LogEntry> entries;
+    std::deque<std::vector<LogSink*>> walks;
+    size_t writeDepth = 0;
+    std::deque<std::string> lines;
+    size_t lineDepth = 0;
     std::shared_ptr<spdlog::logger> console;
 
     spdlog::logger& Console() {
@@ -56,7 +64,25 @@ void Log::Error(std::string_view text, const Object* context) {
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     LogState& state = State();
-    LogEntry entry{level, std::string(text), Ref<Object>(const_cast<Object*>(context))};
+    if (state.writeDepth == state.entries.size()) {
+        state.entries.emplace_back();
+        state.walks.emplace_back();
+    }
+    LogEntry& entry = state.entries[state.writeDepth];
+    // A sink may remove itself while writing; walk a copy.
+    std::vector<LogSink*>& sinks = state.walks[state.writeDepth];
+    ++state.writeDepth;
+    struct Leave {
+        LogState& state;
+        LogEntry& entry;
+        ~Leave() {
+            entry.context = {};
+            --state.writeDepth;
+        }
+    } leave{state, entry};
+    entry.level = level;
+    entry.text.assign(text);
+    entry.context = Ref<Object>(const_cast<Object*>(context));
     if (state.consoleEnabled) {
         std::string line = context ? fmt::format("{} [{}]", text, context->ToString()) : std::string(text);
         switch (level) {
@@ -71,10 +97,22 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
                 break;
         }
     }
-    // A sink may remove itself while writing; walk a copy.
-    std::vector<LogSink*> sinks = state.sinks;
+    sinks.assign(state.sinks.begin(), state.sinks.end());
     for (LogSink* sink : sinks)
         sink->Write(entry);
+}
+
+Log::LineBuffer::LineBuffer()
+    : text([]() -> std::string& {
+          LogState& state = State();
+          if (state.lineDepth == state.lines.size()) state.lines.emplace_back();
+          std::string& line = state.lines[state.lineDepth++];
+          line.clear();
+          return line;
+      }()) {}
+
+Log::LineBuffer::~LineBuffer() {
+    --State().lineDepth;
 }
 
 void Log::AddSink(LogSink* sink) {

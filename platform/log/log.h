@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/ref.h"
+#include "platform/text/text_form.h"
 
 namespace tumble {
 
@@ -46,10 +47,29 @@ public:
         Info(fmt::format(format, std::forward<Args>(args)...));
     }
 
+    // A line joined from strings and numbers (in their TextForm) in a buffer the log keeps, for lines
+    // written every frame: neither this nor Write allocates once the buffers have grown to the line.
+    template <typename... Parts>
+    static void Compose(LogLevel level, const Object* context, const Parts&... parts) {
+        LineBuffer buffer;
+        (AppendTextForm(buffer.text, parts), ...);
+        Write(level, buffer.text, context);
+    }
+
     static void AddSink(LogSink* sink);  // not owned; remove it before it dies
     static void RemoveSink(LogSink* sink);
     static void SetConsoleEnabled(bool enabled);  // the console sink; on by default
     static bool ConsoleEnabled();
+
+private:
+    // The kept buffer of one Compose; a sink that logs while a line is written gets the next one.
+    struct LineBuffer {
+        LineBuffer();
+        ~LineBuffer();
+        LineBuffer(const LineBuffer&) = delete;
+        LineBuffer& operator=(const LineBuffer&) = delete;
+        std::string& text;
+    };
 };
 
 // Records every line written while it lives; the test-side view of the log.

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -157,13 +158,41 @@ std::string TextForm(uint64_t value) {
 
 // fmt's "{}" is the shortest text that reads back to the same value, and writes integral values without ".0".
 std::string TextForm(float value) {
-    if (const char* special = NonFiniteText(value)) return special;
-    return fmt::format("{}", value);
+    std::string text;
+    AppendTextForm(text, value);
+    return text;
 }
 
 std::string TextForm(double value) {
-    if (const char* special = NonFiniteText(value)) return special;
-    return fmt::format("{}", value);
+    std::string text;
+    AppendTextForm(text, value);
+    return text;
+}
+
+void AppendTextForm(std::string& out, std::string_view text) {
+    out.append(text);
+}
+
+void AppendTextForm(std::string& out, int64_t value) {
+    fmt::format_to(std::back_inserter(out), "{}", value);
+}
+
+void AppendTextForm(std::string& out, uint64_t value) {
+    fmt::format_to(std::back_inserter(out), "{}", value);
+}
+
+void AppendTextForm(std::string& out, float value) {
+    if (const char* special = NonFiniteText(value))
+        out.append(special);
+    else
+        fmt::format_to(std::back_inserter(out), "{}", value);
+}
+
+void AppendTextForm(std::string& out, double value) {
+    if (const char* special = NonFiniteText(value))
+        out.append(special);
+    else
+        fmt::format_to(std::back_inserter(out), "{}", value);
 }
 
 std::string TextForm(const Vector2& value) {

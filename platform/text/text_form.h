@@ -37,6 +37,18 @@ inline std::string TextForm(uint32_t value) {
 }
 std::string TextForm(float value);
 std::string TextForm(double value);
+// The same texts of strings and numbers appended to `out`: no allocation once `out` has room for them.
+void AppendTextForm(std::string& out, std::string_view text);
+void AppendTextForm(std::string& out, int64_t value);
+void AppendTextForm(std::string& out, uint64_t value);
+void AppendTextForm(std::string& out, float value);
+void AppendTextForm(std::string& out, double value);
+inline void AppendTextForm(std::string& out, int32_t value) {
+    AppendTextForm(out, static_cast<int64_t>(value));
+}
+inline void AppendTextForm(std::string& out, uint32_t value) {
+    AppendTextForm(out, static_cast<uint64_t>(value));
+}
 std::string TextForm(const Vector2& value);
 std::string TextForm(const Vector3& value);
 std::string TextForm(const Object* object);
