@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -54,22 +55,28 @@ EngineSettings Settings(const BenchFolder& folder) {
 
 // The JSON files a scene's load reads: the scene and every template and asset loaded with it, the ones its
 // content names and the ones its creation hooks load (the managers' data, say), as the engine's resources
-// hold them afterwards. Files of other kinds (tables, sounds) are not JSON and are left to the load.
-std::vector<fs::path> FilesOf(const std::string& scene, const EngineSettings& settings) {
+// hold them afterwards. Files of other kinds (tables, sounds) are not JSON and are left to the load. With a
+// scene loaded first (`after`), only what the second load reads anew.
+std::vector<fs::path> FilesOf(const std::string& scene, const EngineSettings& settings,
+                              const std::string& after = {}) {
     std::vector<fs::path> files{kContent / (scene + ".json")};
     Engine engine(settings);
+    std::vector<std::string> loadedBefore;
+    if (!after.empty()) {
+        engine.LoadScene(after);
+        for (const std::string& path : engine.Resources().List(""))
+            if (engine.Resources().FindLoaded(path)) loadedBefore.push_back(path);
+    }
     engine.LoadScene(scene);
     for (const std::string& path : engine.Resources().List(""))
-        if (engine.Resources().FindLoaded(path) && fs::is_regular_file(kContent / (path + ".json")))
+        if (engine.Resources().FindLoaded(path) && fs::is_regular_file(kContent / (path + ".json")) &&
+            std::find(loadedBefore.begin(), loadedBefore.end(), path) == loadedBefore.end())
             files.push_back(kContent / (path + ".json"));
     return files;
 }
 
 // The baseline of a scene load: reading the same files and parsing them with the JSON library, nothing more.
-void BM_LevelFilesRawParse(benchmark::State& state) {
-    Log::SetConsoleEnabled(false);
-    BenchFolder folder;
-    const std::vector<fs::path> files = FilesOf(kLevelScene, Settings(folder));
+void RawParse(benchmark::State& state, const std::vector<fs::path>& files) {
     size_t bytes = 0;
     for (auto _ : state) {
         for (const fs::path& file : files) {
@@ -81,26 +88,53 @@ void BM_LevelFilesRawParse(benchmark::State& state) {
     state.SetLabel(kLevelScene + ", " + std::to_string(files.size()) + " files");
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
+
+void BM_LevelFilesRawParse(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    BenchFolder folder;
+    RawParse(state, FilesOf(kLevelScene, Settings(folder)));
+}
 BENCHMARK(BM_LevelFilesRawParse)->Unit(benchmark::kMicrosecond);
 
-// A level scene's whole load into an engine whose resources hold nothing yet: every file read, parsed,
-// checked and built, then swapped in with its creation hooks. The engine is made outside the timing.
-void BM_LevelSceneLoad(benchmark::State& state) {
+// A level's load into an engine made outside the timing, optionally after another scene (the menu, as the
+// game goes), whose resources and singletons stay: every file the level reads anew is read, parsed, checked
+// and built, then swapped in with its creation hooks.
+void SceneLoad(benchmark::State& state, const std::string& after) {
     Log::SetConsoleEnabled(false);
     BenchFolder folder;
     const std::string scene = kLevelScene;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>(Settings(folder));
+        if (!after.empty()) engine->LoadScene(after);
         state.ResumeTiming();
         engine->LoadScene(scene);
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
     }
-    state.SetLabel(scene);
+    state.SetLabel(after.empty() ? scene : scene + " after " + after);
+}
+
+// The cold case: an engine whose resources hold nothing yet, so the load also makes the game-wide managers
+// the menu would have made (localization with its table and images, the sounds).
+void BM_LevelSceneLoad(benchmark::State& state) {
+    SceneLoad(state, {});
 }
 BENCHMARK(BM_LevelSceneLoad)->Unit(benchmark::kMicrosecond);
+
+// The load a player waits for: Level1 started from the menu, against a raw parse of the files it reads anew.
+void BM_LevelFilesFromMenuRawParse(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    BenchFolder folder;
+    RawParse(state, FilesOf(kLevelScene, Settings(folder), kMenuScene));
+}
+BENCHMARK(BM_LevelFilesFromMenuRawParse)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelSceneLoadFromMenu(benchmark::State& state) {
+    SceneLoad(state, kMenuScene);
+}
+BENCHMARK(BM_LevelSceneLoadFromMenu)->Unit(benchmark::kMicrosecond);
 
 // The same load again in one engine: its templates and assets are loaded already.
 void BM_LevelSceneReload(benchmark::State& state) {
