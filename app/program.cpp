@@ -183,6 +183,11 @@ ProgramResult RunProgram(const ProgramOptions& options, std::istream& consoleIn,
                     break;
                 }
             }
+            runner.RunDue(now + static_cast<double>(options.dt), scripted);
+            engine.Frame(options.dt);
+            report.AfterFrame();
+            // Typed lines act after a frame, so the first ones meet a scene whose components have started
+            // (their handlers subscribed), however early the lines arrive.
             while (console) {
                 std::optional<std::string> line = console->Poll();
                 if (!line) break;
@@ -197,9 +202,6 @@ ProgramResult RunProgram(const ProgramOptions& options, std::istream& consoleIn,
                     answers << "> error: " << e.what() << "\n" << std::flush;
                 }
             }
-            runner.RunDue(now + static_cast<double>(options.dt), scripted);
-            engine.Frame(options.dt);
-            report.AfterFrame();
             if (console)
                 std::this_thread::sleep_until(
                     started + std::chrono::duration<double>(static_cast<double>(frames + 1) * options.dt));
