@@ -762,6 +762,23 @@ void World3D::DeliverContacts() {
 
 // ----- Queries -----
 
+bool World3D::MayAnswer(const btCollisionObject& object, uint32_t mask, const btVector3* from,
+                        float pad) const {
+    const int parts = object.getCollisionShape()->isCompound()
+                          ? static_cast<const btCompoundShape*>(object.getCollisionShape())->getNumChildShapes()
+                          : 1;
+    for (int child = 0; child < parts; ++child) {
+        const int index = object.getCollisionShape()->isCompound() ? child : -1;
+        const Collider* collider = ColliderOf(&object, index);
+        if (!collider || !InMask(collider, mask)) continue;
+        if (!from) return true;
+        btTransform xf;
+        const btCollisionShape* shape = PartOf(object, index, xf);
+        if (!shape || OutsideDistance(*shape, xf, *from) > pad) return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The nearest hit of a ray whose collider is in the mask and does not contain the origin.
@@ -770,6 +787,11 @@ public:
     NearestRay(const World3D& world, const btVector3& from, float length, uint32_t mask)
         : world_(world), from_(from), length_(length), mask_(mask) {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact to float noise
+    }
+
+    // Before the exact test: objects that cannot answer (such as a caster's own body) cost nothing more.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world_.MayAnswer(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &from_, 0);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -809,6 +831,13 @@ public:
     NearestSweep(const World3D& world, const btVector3& from, float radius, float length, uint32_t mask)
         : world_(world), from_(from), radius_(radius), length_(length), mask_(mask) {}
 
+    // A ball that starts inside or against an object is never stopped by it: Bullet's penetration solver,
+    // the dearest part of a sweep, then never runs for it.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world_.MayAnswer(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &from_,
+                                radius_);
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* collider = world_.ColliderOf(result.m_hitCollisionObject, child);
@@ -845,6 +874,11 @@ class Overlaps : public btCollisionWorld::ContactResultCallback {
 public:
     Overlaps(const World3D& world, uint32_t mask, std::vector<Collider*>& out)
         : world_(world), mask_(mask), out_(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world_.MayAnswer(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, nullptr,
+                                0);
+    }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                              const btCollisionObjectWrapper* wrap1, int, int index1) override {

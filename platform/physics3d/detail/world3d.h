@@ -128,6 +128,10 @@ public:
                     uint32_t mask, QueryHit3D& out);
     void OverlapSphere(const btVector3& center, float radius, uint32_t mask, std::vector<Collider*>& out);
 
+    // Whether any part of a Bullet object is a collider in the mask that a query could report: with `from`,
+    // one that does not already hold that point (grown by `pad`), as the casts require.
+    bool MayAnswer(const btCollisionObject& object, uint32_t mask, const btVector3* from, float pad) const;
+
     // The collider a Bullet object (and a compound child index) stands for; null for none.
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 

@@ -125,6 +125,23 @@ TEST_F(Physics3DQuery, CastsStartingInsideAColliderLookPastIt) {
     EXPECT_EQ(NameOf(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, -1}, 100)), "none");
 }
 
+// A body is one Bullet object for all its colliders: starting inside one of them must not hide the others.
+TEST_F(Physics3DQuery, ACastStartingInsideOnePartOfABodyStillFindsItsOtherParts) {
+    SceneNode* root = NodeAt3("Root", {0, 0, 0});
+    root->AddComponent<Rigidbody>()->isKinematic = true;
+    root->AddComponent<BoxCollider>()->size = Vector3(2, 2, 2);
+    NodeAt3("Arm", {0, 0, 4}, root)->AddComponent<SphereCollider>()->radius = 0.5f;
+    const RaycastHit ray = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100);
+    EXPECT_EQ(NameOf(ray), "Arm");
+    EXPECT_NEAR(ray.distance, 3.5f, kTol);
+    const RaycastHit sphere = Physics::SphereCast({0, 0, 0.5f}, 0.5f, {0, 0, 1}, 100);
+    EXPECT_EQ(NameOf(sphere), "Arm");
+    EXPECT_NEAR(sphere.distance, 2.5f, kTol);
+    EXPECT_EQ(NameOf(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100)), "none");
+    // From outside, the part met first answers.
+    EXPECT_EQ(NameOf(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100)), "Root");
+}
+
 TEST_F(Physics3DQuery, SphereCastsReportTheCentresTravelAndTheSurfacePoint) {
     Box3("Wall", {0, 0, 5});
     Ball("Ball", {10, 0, 5}, 1);
