@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/assert.h"
@@ -683,10 +684,15 @@ void World3D::GatherContacts() {
 
     // Ends, then starts, each in the order of the pairs' serials.
     events_.clear();
+    kept_.clear();
     size_t i = 0, j = 0;
     while (i < touching_.size() || j < current_.size()) {
         if (j == current_.size() || (i < touching_.size() && bySerials(touching_[i], current_[j]))) {
-            events_.push_back({touching_[i++], false});
+            if (StillTouching(touching_[i]))
+                kept_.push_back(touching_[i]);
+            else
+                events_.push_back({touching_[i], false});
+            ++i;
         } else if (i == touching_.size() || bySerials(current_[j], touching_[i])) {
             ++j;
         } else {
@@ -700,7 +706,42 @@ void World3D::GatherContacts() {
         if (i < touching_.size() && !bySerials(current_[j], touching_[i])) continue;
         events_.push_back({current_[j], true});
     }
+    if (!kept_.empty()) {
+        current_.insert(current_.end(), kept_.begin(), kept_.end());
+        std::sort(current_.begin(), current_.end(), bySerials);  // not inplace_merge: it takes a buffer
+    }
     touching_.swap(current_);
+}
+
+// Bullet drops the points of a body's part whose bounding box only just touches the other side's (a
+// character held exactly on the ground, with float noise either way), so a pair can vanish for a step while
+// its shapes still touch. Such a pair is measured before it ends: it ends only once they are apart.
+bool World3D::StillTouching(const ContactPair3D& pair) const {
+    const Collider* a = pair.a.get();
+    const Collider* b = pair.b.get();
+    const btConvexShape *shapeA = nullptr, *shapeB = nullptr;
+    btTransform xfA, xfB;
+    if (!a || !b || !WorldShapeOf(*a, shapeA, xfA) || !WorldShapeOf(*b, shapeB, xfB)) return false;
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = xfB.getOrigin() - xfA.getOrigin();
+    // The solver measures between the shapes less their margins (a ball's or capsule's radius, a box's skin).
+    return btGjkEpaSolver2::SignedDistance(shapeA, xfA, shapeB, xfB, guess, result) &&
+           result.distance - shapeA->getMargin() - shapeB->getMargin() <= kTouchDistance;
+}
+
+bool World3D::WorldShapeOf(const Collider& collider, const btConvexShape*& shape, btTransform& xf) const {
+    if (collider.world_ != this) return false;
+    const ColliderEntry3D& entry = colliders_[static_cast<size_t>(collider.worldIndex_)];
+    if (!entry.shape || !entry.shape->isConvex()) return false;
+    shape = static_cast<const btConvexShape*>(entry.shape.get());
+    if (entry.object) {
+        xf = entry.object->getWorldTransform();
+        return true;
+    }
+    if (!entry.owner || entry.childIndex < 0) return false;
+    const BodyEntry3D& body = bodies_[static_cast<size_t>(entry.owner->worldIndex_)];
+    xf = body.body->getWorldTransform() * body.compound->getChildTransform(entry.childIndex);
+    return true;
 }
 
 Vector3 World3D::VelocityBefore(const Collider& collider) {

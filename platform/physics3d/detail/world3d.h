@@ -155,6 +155,8 @@ private:
     void Refilter(btCollisionObject& object);
     void WakeAll();
     void GatherContacts();
+    bool StillTouching(const ContactPair3D& pair) const;
+    bool WorldShapeOf(const Collider& collider, const btConvexShape*& shape, btTransform& xf) const;
     void DeliverContacts();
     Vector3 VelocityBefore(
         const Collider& collider);  // of its body before the step; zero for the static world
@@ -172,7 +174,7 @@ private:
     bool ownersDirty_ = false;
 
     // Contacts: the pairs touching after the last step (sorted), this step's, and the calls they make.
-    std::vector<ContactPair3D> touching_, current_;
+    std::vector<ContactPair3D> touching_, current_, kept_;
     struct ContactEvent {
         ContactPair3D pair;
         bool enter;
