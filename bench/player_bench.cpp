@@ -50,9 +50,9 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 // interaction check, the level's rotating coins, the physics and the in-game windows all run. After two
 // seconds of warm-up, a fixed number of frames is timed one by one. Counters: allocations per frame, the
 // median frame, the 99.9th percentile and the worst frame (each also against the median). The worst of a few
-// thousand wall-clock times on a shared machine is mostly the system's noise; the percentile shows what the
-// game does in its slow frames. A run in which the character leaves the pad (and the level fails) is an error,
-// since it would time a fall and a failure window instead of play.
+// thousand wall-clock times on a shared machine is mostly the system's noise, one stall; the percentile is
+// what five frames in 5000 exceed. A run in which the character leaves the pad (and the level fails) is an
+// error, since it would time a fall and a failure window instead of play.
 void BM_LevelPlayFrame(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     PlayerBenchFolder folder;
@@ -73,8 +73,8 @@ void BM_LevelPlayFrame(benchmark::State& state) {
     player->GetComponent<PlayerControlThirdPerson>()->SetEnabled(false);
     UserControlState& control = player->GetComponent<UserControl>()->state;
     constexpr float kDt = 1.0f / 60.0f;
-    constexpr float kTurn = 3;  // radians a second: at full speed a circle of 1.5 m radius
-    float angle = -0.5f * math::kPi;  // heading -x first, so the circle's centre is 1.5 m ahead of the start
+    constexpr float kTurn = 3;        // radians a second: at full speed a circle of 1.5 m radius
+    float angle = -0.5f * math::kPi;  // heading -x first: the circle's centre is 1.5 m from the start in +z
     const auto step = [&] {
         angle += kTurn * kDt;
         control.move = {std::sin(angle), 0, std::cos(angle)};

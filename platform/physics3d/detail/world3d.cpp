@@ -805,11 +805,11 @@ void World3D::DeliverContacts() {
 
 bool World3D::MayAnswer(const btCollisionObject& object, uint32_t mask, const btVector3* from,
                         float pad) const {
-    const int parts = object.getCollisionShape()->isCompound()
-                          ? static_cast<const btCompoundShape*>(object.getCollisionShape())->getNumChildShapes()
-                          : 1;
+    const btCollisionShape& whole = *object.getCollisionShape();
+    const bool compound = whole.isCompound();
+    const int parts = compound ? static_cast<const btCompoundShape&>(whole).getNumChildShapes() : 1;
     for (int child = 0; child < parts; ++child) {
-        const int index = object.getCollisionShape()->isCompound() ? child : -1;
+        const int index = compound ? child : -1;
         const Collider* collider = ColliderOf(&object, index);
         if (!collider || !InMask(collider, mask)) continue;
         if (!from) return true;
@@ -832,7 +832,8 @@ public:
 
     // Before the exact test: objects that cannot answer (such as a caster's own body) cost nothing more.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return world_.MayAnswer(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &from_, 0);
+        return world_.MayAnswer(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &from_,
+                                0);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
