@@ -28,7 +28,9 @@ void RotateMono::OnFrame() {
     const float dt = Time::deltaTime();
     SceneNode& node = Node();
     if (rotateMode == RotateMode::Continuous) {
-        node.SetLocalRotation(node.LocalRotation() * math::Euler(rates * rotateSpeed * dt));
+        // Kept unit length: a product of thousands of turns drifts, and a longer quaternion scales the node
+        // (a coin's trigger would grow, and be rebuilt each frame).
+        node.SetLocalRotation(glm::normalize(node.LocalRotation() * math::Euler(rates * rotateSpeed * dt)));
         return;
     }
     if (rotateMode != RotateMode::PingPong) return;

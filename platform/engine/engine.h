@@ -284,6 +284,10 @@ template <typename M>
 M* Engine::FindModule() const {
     const size_t slot = detail::ModuleSlot<M>();
     if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<M*>(moduleSlots_[slot]);
+    // Module<M>() fills the slot of every module it makes, except while the engine shuts down: an empty slot
+    // is then a missing module, found without comparing type names (a module read often but never made, like
+    // the screen's size, would otherwise cost a search each time).
+    if (!shuttingDown_) return nullptr;
     return static_cast<M*>(FindModule(typeid(M)));
 }
 

@@ -84,8 +84,9 @@ void EventSystem::DispatchPointerEvents() {
     // Layout first, so hits and handlers see every rectangle where it is this frame.
     Engine& engine = Engine::Current();
     engine.FindObjectsOfType(rects_);
+    ++layoutPass_;  // a rectangle under many others is brought up to date once, not once for each of them
     for (UIRect* rect : rects_)
-        rect->Refresh();
+        rect->Refresh(layoutPass_);
     rects_.clear();
     PointerFeed* feed = engine.FindModule<PointerFeed>();
     if (!feed) return;

@@ -99,6 +99,7 @@ private:
     // Kept from frame to frame so that a steady frame's dispatch allocates nothing; empty between dispatches.
     std::vector<UIRect*> rects_;
     std::vector<PointerSample> samples_;
+    uint64_t layoutPass_ = 0;
 };
 
 }  // namespace tumble

@@ -126,6 +126,18 @@ void UIRect::Refresh() const {
     UpdateSelf();
 }
 
+void UIRect::Refresh(uint64_t pass) const {
+    if (refreshedPass_ == pass) return;
+    for (const SceneNode* node = Node().Parent(); node; node = node->Parent()) {
+        if (const UIRect* above = node->GetComponent<UIRect>()) {
+            above->Refresh(pass);
+            break;
+        }
+    }
+    UpdateSelf();
+    refreshedPass_ = pass;
+}
+
 void UIRect::OnCreate() {
     Component::OnCreate();
     Refresh();  // from now on, placement set on the node elsewhere is recognised as such

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/content/registration_fwd.h"
 #include "platform/core/ref.h"
@@ -82,6 +83,9 @@ public:
 
     // Brings the node placement of this rectangle and of the UIRects above it up to date.
     void Refresh() const;
+    // The same within one layout pass over many rectangles (a number new for each pass): one already brought
+    // up to date in this pass, and so every one above it, is not done again.
+    void Refresh(uint64_t pass) const;
 
 protected:
     void OnCreate() override;
@@ -116,6 +120,7 @@ private:
     mutable Vector2 applied_{0, 0};         // the node's local x, y as last written or taken over
     mutable Ref<SceneNode> appliedParent_;  // the parent those were relative to
     mutable bool parentKnown_ = false;
+    mutable uint64_t refreshedPass_ = 0;
 };
 
 }  // namespace tumble

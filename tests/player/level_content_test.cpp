@@ -398,9 +398,7 @@ TEST_P(LevelContentTest, FallingOffTheStartKillsThePlayerAndAReviveBringsItBack)
     FramesUntil([&] { return deaths > 0; }, 400);
     state.move = {0, 0, 0};
     Frames(60);  // the fail window opens a second later
-    // The landing character's contact with the line can end and start again as it settles: each start
-    // counts as a death, and the game fails the same.
-    EXPECT_GE(deaths, 1);
+    EXPECT_EQ(deaths, 1) << "one fall, one contact start";
     EXPECT_EQ(gameState->State(), GameStateType::Fail);
     const int died = deaths;
     EventMgr::CallEvent(EventId::PlayerRevive);

@@ -52,6 +52,17 @@ TEST_F(RotateMonoTest, ContinuousSpinsByTheRatesTimesTheSpeedEachFrame) {
     EXPECT_LT(Between(rotate->Node().LocalRotation(), start * math::Euler(0, 90, 0)), 0.05f);
 }
 
+TEST_F(RotateMonoTest, ALongContinuousSpinKeepsTheNodesScale) {
+    RotateMono* rotate = Make(RotateMode::Continuous, {17, 90, 5}, 3);
+    Frames(6000);  // two minutes of a level's coin, faster
+    const Quaternion q = rotate->Node().LocalRotation();
+    EXPECT_NEAR(glm::length(q), 1, 1e-6f);
+    const Vector3 scale = rotate->Node().LossyScale();
+    EXPECT_NEAR(scale.x, 1, 1e-5f);
+    EXPECT_NEAR(scale.y, 1, 1e-5f);
+    EXPECT_NEAR(scale.z, 1, 1e-5f);
+}
+
 TEST_F(RotateMonoTest, PingPongReachesTheLimitReversesAndSwingsToTheOtherSide) {
     RotateMono* rotate = Make(RotateMode::PingPong, {0, 1, 0}, 30);
     Frames(75);  // 1.5 s at 30 degrees a second, short of 45 by the rounding of 75 sums

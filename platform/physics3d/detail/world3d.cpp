@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/assert.h"
@@ -683,10 +684,15 @@ void World3D::GatherContacts() {
 
     // Ends, then starts, each in the order of the pairs' serials.
     events_.clear();
+    kept_.clear();
     size_t i = 0, j = 0;
     while (i < touching_.size() || j < current_.size()) {
         if (j == current_.size() || (i < touching_.size() && bySerials(touching_[i], current_[j]))) {
-            events_.push_back({touching_[i++], false});
+            if (StillTouching(touching_[i]))
+                kept_.push_back(touching_[i]);
+            else
+                events_.push_back({touching_[i], false});
+            ++i;
         } else if (i == touching_.size() || bySerials(current_[j], touching_[i])) {
             ++j;
         } else {
@@ -700,7 +706,42 @@ void World3D::GatherContacts() {
         if (i < touching_.size() && !bySerials(current_[j], touching_[i])) continue;
         events_.push_back({current_[j], true});
     }
+    if (!kept_.empty()) {
+        current_.insert(current_.end(), kept_.begin(), kept_.end());
+        std::sort(current_.begin(), current_.end(), bySerials);  // not inplace_merge: it takes a buffer
+    }
     touching_.swap(current_);
+}
+
+// Bullet drops the points of a body's part whose bounding box only just touches the other side's (a
+// character held exactly on the ground, with float noise either way), so a pair can vanish for a step while
+// its shapes still touch. Such a pair is measured before it ends: it ends only once they are apart.
+bool World3D::StillTouching(const ContactPair3D& pair) const {
+    const Collider* a = pair.a.get();
+    const Collider* b = pair.b.get();
+    const btConvexShape *shapeA = nullptr, *shapeB = nullptr;
+    btTransform xfA, xfB;
+    if (!a || !b || !WorldShapeOf(*a, shapeA, xfA) || !WorldShapeOf(*b, shapeB, xfB)) return false;
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = xfB.getOrigin() - xfA.getOrigin();
+    // The solver measures between the shapes less their margins (a ball's or capsule's radius, a box's skin).
+    return btGjkEpaSolver2::SignedDistance(shapeA, xfA, shapeB, xfB, guess, result) &&
+           result.distance - shapeA->getMargin() - shapeB->getMargin() <= kTouchDistance;
+}
+
+bool World3D::WorldShapeOf(const Collider& collider, const btConvexShape*& shape, btTransform& xf) const {
+    if (collider.world_ != this) return false;
+    const ColliderEntry3D& entry = colliders_[static_cast<size_t>(collider.worldIndex_)];
+    if (!entry.shape || !entry.shape->isConvex()) return false;
+    shape = static_cast<const btConvexShape*>(entry.shape.get());
+    if (entry.object) {
+        xf = entry.object->getWorldTransform();
+        return true;
+    }
+    if (!entry.owner || entry.childIndex < 0) return false;
+    const BodyEntry3D& body = bodies_[static_cast<size_t>(entry.owner->worldIndex_)];
+    xf = body.body->getWorldTransform() * body.compound->getChildTransform(entry.childIndex);
+    return true;
 }
 
 Vector3 World3D::VelocityBefore(const Collider& collider) {
@@ -762,6 +803,23 @@ void World3D::DeliverContacts() {
 
 // ----- Queries -----
 
+bool World3D::MayAnswer(const btCollisionObject& object, uint32_t mask, const btVector3* from,
+                        float pad) const {
+    const btCollisionShape& whole = *object.getCollisionShape();
+    const bool compound = whole.isCompound();
+    const int parts = compound ? static_cast<const btCompoundShape&>(whole).getNumChildShapes() : 1;
+    for (int child = 0; child < parts; ++child) {
+        const int index = compound ? child : -1;
+        const Collider* collider = ColliderOf(&object, index);
+        if (!collider || !InMask(collider, mask)) continue;
+        if (!from) return true;
+        btTransform xf;
+        const btCollisionShape* shape = PartOf(object, index, xf);
+        if (!shape || OutsideDistance(*shape, xf, *from) > pad) return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The nearest hit of a ray whose collider is in the mask and does not contain the origin.
@@ -770,6 +828,12 @@ public:
     NearestRay(const World3D& world, const btVector3& from, float length, uint32_t mask)
         : world_(world), from_(from), length_(length), mask_(mask) {
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact to float noise
+    }
+
+    // Before the exact test: objects that cannot answer (such as a caster's own body) cost nothing more.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world_.MayAnswer(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &from_,
+                                0);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -809,6 +873,13 @@ public:
     NearestSweep(const World3D& world, const btVector3& from, float radius, float length, uint32_t mask)
         : world_(world), from_(from), radius_(radius), length_(length), mask_(mask) {}
 
+    // A ball that starts inside or against an object is never stopped by it: Bullet's penetration solver,
+    // the dearest part of a sweep, then never runs for it.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world_.MayAnswer(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, &from_,
+                                radius_);
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         Collider* collider = world_.ColliderOf(result.m_hitCollisionObject, child);
@@ -845,6 +916,11 @@ class Overlaps : public btCollisionWorld::ContactResultCallback {
 public:
     Overlaps(const World3D& world, uint32_t mask, std::vector<Collider*>& out)
         : world_(world), mask_(mask), out_(out) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world_.MayAnswer(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask_, nullptr,
+                                0);
+    }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                              const btCollisionObjectWrapper* wrap1, int, int index1) override {

@@ -128,6 +128,10 @@ public:
                     uint32_t mask, QueryHit3D& out);
     void OverlapSphere(const btVector3& center, float radius, uint32_t mask, std::vector<Collider*>& out);
 
+    // Whether any part of a Bullet object is a collider in the mask that a query could report: with `from`,
+    // one that does not already hold that point (grown by `pad`), as the casts require.
+    bool MayAnswer(const btCollisionObject& object, uint32_t mask, const btVector3* from, float pad) const;
+
     // The collider a Bullet object (and a compound child index) stands for; null for none.
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 
@@ -151,6 +155,8 @@ private:
     void Refilter(btCollisionObject& object);
     void WakeAll();
     void GatherContacts();
+    bool StillTouching(const ContactPair3D& pair) const;
+    bool WorldShapeOf(const Collider& collider, const btConvexShape*& shape, btTransform& xf) const;
     void DeliverContacts();
     Vector3 VelocityBefore(
         const Collider& collider);  // of its body before the step; zero for the static world
@@ -168,7 +174,7 @@ private:
     bool ownersDirty_ = false;
 
     // Contacts: the pairs touching after the last step (sorted), this step's, and the calls they make.
-    std::vector<ContactPair3D> touching_, current_;
+    std::vector<ContactPair3D> touching_, current_, kept_;
     struct ContactEvent {
         ContactPair3D pair;
         bool enter;

@@ -3,9 +3,25 @@
 #include "platform/character/ragdoll_controller.h"
 #include "platform/character/third_person_character.h"
 #include "platform/character/user_control.h"
+#include "platform/content/registration.h"
 #include "platform/physics3d/physics3d_support.h"
 
 namespace tumble {
+
+// Counts the contact starts and ends its node's collider sees.
+class ContactCounter : public Component {
+public:
+    int32_t starts = 0, ends = 0;
+
+protected:
+    void OnCollisionEnter(const Collision&) override { ++starts; }
+    void OnCollisionExit(const Collision&) override { ++ends; }
+};
+
+TUMBLE_REGISTER(ContactCounter) {
+    t.Base<Component>();
+}
+
 namespace {
 
 using testing::Box3;
@@ -14,7 +30,7 @@ using testing::NodeAt3;
 // A character on a wide floor: its node stands at the capsule's feet.
 class CharacterFixture : public testing::EngineFixture {
 protected:
-    CharacterFixture() { Box3("Floor", {0, -0.5f, 0}, {60, 1, 60}, 9); }
+    CharacterFixture() { floor = Box3("Floor", {0, -0.5f, 0}, {60, 1, 60}, 9); }
 
     ThirdPersonCharacter* MakeCharacter(Vector3 feet) {
         SceneNode* root = NodeAt3("Player", feet);
@@ -42,6 +58,7 @@ protected:
         control->state.move = Vector3(0, 0, 0);
     }
 
+    BoxCollider* floor = nullptr;
     Rigidbody* body = nullptr;
     CapsuleCollider* capsule = nullptr;
     UserControl* control = nullptr;
@@ -125,6 +142,29 @@ TEST_F(CharacterFixture, JumpsOncePerPressAndOnlyFromTheGround) {
     }
     EXPECT_LT(peak, 1.3f);
     EXPECT_NEAR(Feet().y, 0, 0.05f);
+}
+
+// The character holds its capsule exactly on the ground, where Bullet's bounding-box test flips with float
+// noise: the ground must still see one contact while it stands, walks and turns, and a new one after a jump.
+TEST_F(CharacterFixture, StandingWalkingAndTurningOnTheFloorIsOneContactUntilItJumps) {
+    auto* counter = floor->Node().AddComponent<ContactCounter>();
+    MakeCharacter({0, 0, 0});
+    capsule->radius = 0.35f;  // the player's
+    Frames(150);
+    Walk({1, 0, 0}, 60);
+    control->state.lookPos = Feet() + Vector3(-5, 0, 5);
+    Frames(60);
+    Walk({0, 0, -1}, 60);
+    Frames(60);
+    EXPECT_EQ(counter->starts, 1);
+    EXPECT_EQ(counter->ends, 0);
+    control->state.jump = true;
+    FramesUntil([&] { return !character->IsGrounded(); });
+    FramesUntil([&] { return character->IsGrounded(); });
+    control->state.jump = false;
+    Frames(100);
+    EXPECT_EQ(counter->starts, 2);
+    EXPECT_EQ(counter->ends, 1);
 }
 
 TEST_F(CharacterFixture, WalksUpWalkableSlopesButNotSteepOnes) {

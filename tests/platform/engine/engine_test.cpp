@@ -324,6 +324,25 @@ TEST(EngineModules, AModuleMadeDuringAStepTakesPartFromThenOnInTheOrderMade) {
     EXPECT_NE(engine.FindModule<CountingModule<3>>(), nullptr);
 }
 
+TEST(EngineModules, FindModuleFindsOnlyMadeModulesAlsoOneMadeWhileTheEngineShutsDown) {
+    bool foundInShutdown = false;
+    {
+        Engine engine;
+        EXPECT_EQ(engine.FindModule<CountingModule<6>>(), nullptr);
+        EXPECT_EQ(engine.FindModule<CountingModule<6>>(), nullptr);  // a miss leaves nothing behind
+        CountingModule<6>& made = engine.Module<CountingModule<6>>();
+        EXPECT_EQ(engine.FindModule<CountingModule<6>>(), &made);
+        // Modules made during shutdown get no slot: they are still found.
+        Probe* probe = SceneNode::Create("p")->AddComponent<Probe>("p");
+        probe->onDestroyed = [&](Probe&) {
+            Engine& current = Engine::Current();
+            CountingModule<7>* late = &current.Module<CountingModule<7>>();
+            foundInShutdown = current.FindModule<CountingModule<7>>() == late;
+        };
+    }
+    EXPECT_TRUE(foundInShutdown);
+}
+
 // A module that records each of its steps among the hooks.
 class StepRecorder : public EngineModule {
 public:

@@ -109,20 +109,34 @@ TEST_F(Physics3DQuery, LengthsDirectionsAndOddInputs) {
 }
 
 TEST_F(Physics3DQuery, CastsStartingInsideAColliderLookPastIt) {
+    // A box around the start and a ball beyond it: colliders of their own, and the same as two parts of one
+    // body, which Bullet holds as one object (starting inside one part must not hide the other).
     Box3("Around", {0, 0, 0}, {2, 2, 2});
     Ball("Beyond", {0, 0, 5}, 0.5f);
-    const RaycastHit ray = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100);
-    EXPECT_EQ(NameOf(ray), "Beyond");
-    EXPECT_NEAR(ray.distance, 4.5f, kTol);
-    // The ball starts overlapping the box (and, second case, only touching it).
-    const RaycastHit sphere = Physics::SphereCast({0, 0, 0.5f}, 1, {0, 0, 1}, 100);
-    EXPECT_EQ(NameOf(sphere), "Beyond");
-    EXPECT_NEAR(sphere.distance, 3.0f, kTol);
-    EXPECT_EQ(NameOf(Physics::SphereCast({0, 0, 2}, 1, {0, 0, 1}, 100)), "Beyond");
-    // Alone, nothing is found.
-    Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100);
-    EXPECT_EQ(NameOf(Physics::Raycast({0, 0, 0}, {0, 0, -1}, 100)), "none");
-    EXPECT_EQ(NameOf(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, -1}, 100)), "none");
+    SceneNode* body = NodeAt3("Body", {10, 0, 0});
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    body->AddComponent<BoxCollider>()->size = Vector3(2, 2, 2);
+    NodeAt3("Arm", {0, 0, 5}, body)->AddComponent<SphereCollider>()->radius = 0.5f;
+    const struct {
+        float x;
+        const char* beyond;
+    } cases[] = {{0, "Beyond"}, {10, "Arm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.beyond);
+        const RaycastHit ray = Physics::Raycast({c.x, 0, 0}, {0, 0, 1}, 100);
+        EXPECT_EQ(NameOf(ray), c.beyond);
+        EXPECT_NEAR(ray.distance, 4.5f, kTol);
+        // The ball starts overlapping the box (and, second case, only touching it).
+        const RaycastHit sphere = Physics::SphereCast({c.x, 0, 0.5f}, 1, {0, 0, 1}, 100);
+        EXPECT_EQ(NameOf(sphere), c.beyond);
+        EXPECT_NEAR(sphere.distance, 3.0f, kTol);
+        EXPECT_EQ(NameOf(Physics::SphereCast({c.x, 0, 2}, 1, {0, 0, 1}, 100)), c.beyond);
+        // Alone, nothing is found.
+        EXPECT_EQ(NameOf(Physics::Raycast({c.x, 0, 0}, {0, 0, -1}, 100)), "none");
+        EXPECT_EQ(NameOf(Physics::SphereCast({c.x, 0, 0}, 0.5f, {0, 0, -1}, 100)), "none");
+    }
+    // From outside, the body's part met first answers.
+    EXPECT_EQ(NameOf(Physics::Raycast({10, 0, -5}, {0, 0, 1}, 100)), "Body");
 }
 
 TEST_F(Physics3DQuery, SphereCastsReportTheCentresTravelAndTheSurfacePoint) {

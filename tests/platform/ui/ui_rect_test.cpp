@@ -299,6 +299,31 @@ TEST_F(Layout, PlacementSetOnTheNodeIsTakenOverByTheRectangle) {
     ExpectNear(Vector2(rect->LocalPosition()), anchored + Vector2(-200, -50));
 }
 
+// The layout pass at the start of each frame places every node of a nested chain, read straight from the
+// nodes, after each change of the screen.
+TEST_F(Layout, EachFramePlacesEveryNestedNodeAfterTheScreenChanges) {
+    SceneNode* parent = &MakeCanvas("Canvas")->Node();
+    std::vector<SceneNode*> chain;
+    for (const char* name : {"Panel", "Row", "Cell"}) {
+        UIRect* rect = SceneNode::Create(name, parent)->AddComponent<UIRect>();
+        // Stretched over its parent less 20 units, its top right corner (the pivot) 10 in from the parent's.
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetPivot({1, 1});
+        rect->SetSizeDelta({-20, -20});
+        rect->SetAnchoredPosition({-10, -10});
+        parent = &rect->Node();
+        chain.push_back(parent);
+    }
+    for (const Vector2 screen : {Vector2(1280, 720), Vector2(1000, 500), Vector2(800, 600)}) {
+        SCOPED_TRACE(fmt::format("a screen of {}x{}", screen.x, screen.y));
+        Screen::SetSize(static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y));
+        Frame();
+        for (size_t k = 0; k < chain.size(); ++k)
+            ExpectNear(Vector2(chain[k]->Position()), screen - Vector2(10, 10) * static_cast<float>(k + 1));
+    }
+}
+
 TEST_F(Layout, CopiesKeepTheirAnchoredPositionUnderANewParentAndMoveWhenPlacedAtAPosition) {
     engine->Resources().RegisterSource("UI/Window", Json{{"node",
                                                           {{"name", "Window"},
