@@ -375,6 +375,7 @@ TEST_P(LevelContentTest, StandingStillTheLevelWaitsAndNobodyDies) {
 
 TEST_P(LevelContentTest, TheRouteReachesTheFinishThroughItsSwitches) {
     Load();
+    LogCapture log;  // a level played through warns of nothing (a lever's handle animates, say)
     Autopilot* pilot = TakeControl();
     int deaths = 0;
     EventMgr::AddHandler(EventId::PlayerDeath, Delegate<void()>([&] { ++deaths; }));
@@ -384,6 +385,8 @@ TEST_P(LevelContentTest, TheRouteReachesTheFinishThroughItsSwitches) {
     EXPECT_EQ(gameState->State(), GameStateType::Win)
         << "at " << TextForm(player->Position()) << ", step " << pilot->next << " of " << pilot->route.size();
     EXPECT_GT(frames, 0);
+    EXPECT_EQ(log.Lines(LogLevel::Warning), std::vector<std::string>{});
+    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{});
 }
 
 TEST_P(LevelContentTest, FallingOffTheStartKillsThePlayerAndAReviveBringsItBack) {
