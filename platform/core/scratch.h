@@ -34,8 +34,9 @@ public:
 
 private:
     static std::vector<std::vector<T>>& Kept() {
-        static std::vector<std::vector<T>> kept;
-        return kept;
+        // Never destroyed: an engine torn down during the program's exit may still borrow.
+        static auto* kept = new std::vector<std::vector<T>>;
+        return *kept;
     }
 
     std::vector<T> items_;
