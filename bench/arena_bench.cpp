@@ -9,6 +9,7 @@
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 
 namespace tumble {
 namespace {
@@ -41,12 +42,22 @@ struct Arena {
 
     explicit Arena(int pairs) {
         Log::SetConsoleEnabled(false);
+        // Walls at both ends of the floor and a ceiling keep fighters and stray arrows inside, so that
+        // every arrow ends stuck in the ground and goes back to its pool.
+        const float left = -10.0f;
+        const float right = static_cast<float>(pairs) * 12.0f + 10.0f;
         std::string nodes = fmt::format(
-            R"({{"name": "Floor", "layer": "Ground", "position": [{}, -0.5, 0],
-                 "components": [{{"type": "BoxCollider2D", "size": [{}, 1]}}]}},
+            R"({{"name": "Floor", "layer": "Ground", "position": [{0}, -0.5, 0],
+                 "components": [{{"type": "BoxCollider2D", "size": [{1}, 1]}}]}},
+               {{"name": "Ceiling", "layer": "Ground", "position": [{0}, 12.5, 0],
+                 "components": [{{"type": "BoxCollider2D", "size": [{1}, 1]}}]}},
+               {{"name": "LeftWall", "layer": "Ground", "position": [{2}, 6, 0],
+                 "components": [{{"type": "BoxCollider2D", "size": [1, 14]}}]}},
+               {{"name": "RightWall", "layer": "Ground", "position": [{3}, 6, 0],
+                 "components": [{{"type": "BoxCollider2D", "size": [1, 14]}}]}},
                {{"name": "ProjectileContainer", "tag": "ProjectileContainer"}},
                {{"name": "ParticleContainer", "tag": "ParticleContainer"}})",
-            pairs * 6, pairs * 12 + 20);
+            (left + right) / 2, right - left, left - 0.5f, right + 0.5f);
         for (int i = 0; i < pairs; ++i) {
             const float x = static_cast<float>(i) * 12.0f;
             const bool archer = i % 3 == 2;
@@ -72,11 +83,17 @@ void RunArena(benchmark::State& state, bool fighting) {
             d->SetEnabled(false);
     for (int i = 0; i < 250; ++i)
         arena.engine.Frame(0.02f);
+    const size_t nodesBefore = arena.engine.ActiveScene().Roots().size();
     const size_t before = bench::Allocations();
     for (auto _ : state)
         arena.engine.Frame(0.02f);
     state.counters["allocations/frame"] = benchmark::Counter(
         static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
+    // Every hit and every charge places a new, empty effect object that nobody removes; each is a node of
+    // its own on the heap, the one allocation a steady fight keeps making.
+    state.counters["effect_objects/frame"] =
+        benchmark::Counter(static_cast<double>(arena.engine.ActiveScene().Roots().size() - nodesBefore),
+                           benchmark::Counter::kAvgIterations);
     state.counters["per_entity"] =
         benchmark::Counter(static_cast<double>(pairs * 2),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

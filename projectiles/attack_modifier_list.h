@@ -63,7 +63,9 @@ template <typename T>
 bool AttackModifierList::TryGetExactModifier(T*& out) const {
     out = nullptr;
     for (const auto& m : modifiers_) {
-        if (m && typeid(*m) == typeid(T)) {
+        if (!m) continue;
+        const AttackModifier& modifier = *m;  // typeid of a plain reference: clang warns on *m's call
+        if (typeid(modifier) == typeid(T)) {
             out = static_cast<T*>(m.get());
             return true;
         }

@@ -3,6 +3,7 @@
 #include "entities/entity.h"
 #include "foundation/scene_node_utilities.h"
 #include "platform/content/registration.h"
+#include "platform/core/scratch.h"
 #include "platform/engine/engine.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "projectiles/projectile_component.h"
@@ -106,7 +107,9 @@ void Projectile::ResetForReuse() {
         body->SetVelocity(Vector2(0, 0));
         body->SetAngularVelocity(0);
     }
-    for (ProjectileComponent* c : Node().GetComponents<ProjectileComponent>())
+    ScratchList<ProjectileComponent*> components;
+    Node().GetComponents(*components);
+    for (ProjectileComponent* c : *components)
         c->ResetForReuse();
 }
 

@@ -23,7 +23,6 @@ protected:
 private:
     Ref<SpriteRenderer> sr;
     Quaternion templateTurn_{1, 0, 0, 0};  // the sprite child's own turn before any OnInit
-    bool turned_ = false;
 };
 
 class ProjectileRotateSpriteData

@@ -2,6 +2,7 @@
 
 #include "entities/movement.h"
 #include "platform/content/registration.h"
+#include "platform/core/scratch.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/physics2d.h"
 #include "weapons/weapon_box_query.h"
@@ -70,7 +71,8 @@ void Targeter::DetermineAllTargets() {
     QueryWeaponBox(Node(), m->FacingDirection(), currentAttackData.Offset, currentAttackData.Size,
                    currentAttackData.damageableLayer, query_, found_);
     const Ref<Targeter> self(this);
-    const std::vector<Ref<Collider2D>> all = found_;
+    ScratchList<Ref<Collider2D>> allList;  // the handlers' copy, from kept storage
+    const std::vector<Ref<Collider2D>>& all = *allList = found_;
     OnFindAllTargets.Invoke(all);
     if (!self || all.empty()) return;
     allTargetModifier->ModifierValue = all;
@@ -81,7 +83,8 @@ void Targeter::DetermineAllTargets() {
 
 void Targeter::CheckTargetAccessability(const std::vector<Ref<Collider2D>>& targets) {
     const Vector3 from = Node().Position();
-    std::vector<Ref<Collider2D>> accessible;
+    ScratchList<Ref<Collider2D>> accessibleList;
+    std::vector<Ref<Collider2D>>& accessible = *accessibleList;
     for (const Ref<Collider2D>& target : targets) {
         const Collider2D* collider = target.get();
         if (!collider) continue;

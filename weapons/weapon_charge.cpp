@@ -69,7 +69,16 @@ void WeaponCharge::SetStartTime() {
     const WeaponChargeData* record = data();
     const ChargeStruct entry = record ? record->GetAttackData(counter) : ChargeStruct{};
     currentCharge = entry.StartWithOne ? 1 : 0;
+    // A timer that nobody else holds or listens to, made for the same charge time, is set back to a new
+    // one's state instead of made again, so charged attacks one after another allocate nothing.
+    if (timer && timer.use_count() == 1 && timerChargeTime_ == entry.ChargeTime &&
+        timer->OnTimerDone.Count() == 2 && timer->DestoryTimer.Empty()) {
+        timer->SetTimes(entry.ChargeTime);
+        timer->canTriggerEvent = true;
+        return;
+    }
     timer = std::make_shared<TimerNotifier>(entry.ChargeTime, true);
+    timerChargeTime_ = entry.ChargeTime;
     timer->OnTimerDone.Add(Delegate<void()>::Bind<&WeaponCharge::AddCharge>(this));
 }
 

@@ -43,6 +43,7 @@ private:
     std::shared_ptr<ChargeModifier> chargeModifier = std::make_shared<ChargeModifier>();
     Ref<ParticleComponent> particleManager;
     std::shared_ptr<TimerNotifier> timer;  // shared: a tick holds it while the charge it adds runs
+    float timerChargeTime_ = 0;            // the charge time `timer` was made for
     int32_t currentCharge = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 
 namespace tumble {
 
+struct MethodInfo;
+
 // A call of a method by name at a time of a clip. The animator calls it on every component of its own node
 // that has a registered method of that name (see Animator). Content:
 //   { "time": 0.25, "method": "EnterAttackPhaseTrigger", "argument": "Action" }
@@ -18,6 +22,15 @@ struct AnimationEvent {
     float time = 0;  // seconds into the clip
     std::string method;
     Json argument;  // null: none; otherwise converted to the method's parameter type when called
+
+    // The argument as read for one receiving method: its value, or what reading it threw. Read at the
+    // first call of each method, so a clip that plays every frame converts nothing afterwards.
+    struct ReadArgument {
+        const MethodInfo* method = nullptr;
+        std::shared_ptr<const void> value;
+        std::exception_ptr failure;
+    };
+    mutable std::vector<ReadArgument> readArguments;
 };
 
 // At a time of a clip, the sprite of the SpriteRenderer at `path` below the animator's node ("" is the

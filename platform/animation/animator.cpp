@@ -9,6 +9,7 @@
 #include "platform/animation/animation_module.h"
 #include "platform/content/content_error.h"
 #include "platform/content/registration.h"
+#include "platform/core/scratch.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/render_module.h"
@@ -136,10 +137,10 @@ Animator::Parameter* Animator::Write(std::string_view name, int32_t id, Animator
                                      const char* setter) {
     Bind();
     int32_t hash = name.empty() ? id : StringToHash(name);
-    std::string label = name.empty() ? fmt::format("with id {}", id) : fmt::format("'{}'", name);
     Parameter* p = FindParameter(name, hash);
     if (AnimatorController* controller = bound_.get()) {
         if (!p) {
+            std::string label = name.empty() ? fmt::format("with id {}", id) : fmt::format("'{}'", name);
             Log::Warning(fmt::format("{}: {}: the controller '{}' has no parameter {}", ToString(), setter,
                                      controller->Name(), label),
                          this);
@@ -158,7 +159,7 @@ Animator::Parameter* Animator::Write(std::string_view name, int32_t id, Animator
         p = &parameters_.emplace_back();
         p->hash = hash;
     }
-    if (!name.empty()) p->name = std::string(name);
+    if (!name.empty()) p->name.assign(name);
     if (!KindFits(p->kind, kind)) p->kind = kind;
     return p;
 }
@@ -502,9 +503,38 @@ void Animator::FireEvents(const Ref<Animator>& self, uint64_t serial, double bef
     }
 }
 
+namespace {
+
+// Calls the receiver's method with the event's argument, read once per method and kept with the event; a
+// read that failed fails again the same way at every call.
+void CallWithArgument(Component& receiver, const MethodInfo& method, const AnimationEvent& event) {
+    if (!method.takesArgument || event.argument.is_null()) {
+        method.call(receiver, nullptr);
+        return;
+    }
+    auto read = std::find_if(event.readArguments.begin(), event.readArguments.end(),
+                             [&](const AnimationEvent::ReadArgument& r) { return r.method == &method; });
+    if (read == event.readArguments.end()) {
+        AnimationEvent::ReadArgument fresh{&method, nullptr, nullptr};
+        try {
+            fresh.value = method.readArgument(event.argument);
+        } catch (...) {
+            fresh.failure = std::current_exception();
+        }
+        event.readArguments.push_back(std::move(fresh));
+        read = event.readArguments.end() - 1;
+    }
+    if (read->failure) std::rethrow_exception(read->failure);
+    method.callWith(receiver, read->value.get());
+}
+
+}  // namespace
+
 void Animator::SendEvent(const Ref<Animator>& self, const AnimationEvent& event, const AnimationClip& clip) {
     SceneNode& node = self->Node();
-    std::vector<Ref<Component>> receivers;
+    // A kept list: a receiver may send events of other animators from inside this call.
+    ScratchList<Ref<Component>> receiverList;
+    std::vector<Ref<Component>>& receivers = *receiverList;
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
         if (c && !c->IsBeingDestroyed() && c->GetType().FindMethod(event.method)) receivers.emplace_back(c);
@@ -515,7 +545,6 @@ void Animator::SendEvent(const Ref<Animator>& self, const AnimationEvent& event,
                                    self->ToString(), node.Name(), event.method, clip.Name()));
         return;
     }
-    const Json* argument = event.argument.is_null() ? nullptr : &event.argument;
     // Careful: a receiver may destroy the animator (or itself) at once; only the Refs are trusted after a
     // call.
     for (const Ref<Component>& ref : receivers) {
@@ -523,7 +552,7 @@ void Animator::SendEvent(const Ref<Animator>& self, const AnimationEvent& event,
         if (!receiver) continue;
         const MethodInfo* method = receiver->GetType().FindMethod(event.method);
         try {
-            method->call(*receiver, method->takesArgument ? argument : nullptr);
+            CallWithArgument(*receiver, *method, event);
         } catch (const ContentError& e) {
             Animator* animator = self.get();
             Component* still = ref.get();
@@ -643,15 +672,16 @@ void AnimationModule::Animate(float deltaTime) {
         animator->Advance(dt);
     }
     if (dead > 0 || holes_ > 0) {
-        std::vector<Ref<Animator>> kept;
-        kept.reserve(animators_.size() - holes_);
-        for (const Ref<Animator>& ref : animators_) {
-            Animator* animator = ref.get();
+        // In place, so animators enabled and disabled every frame (weapons) allocate nothing.
+        size_t out = 0;
+        for (size_t i = 0; i < animators_.size(); ++i) {
+            Animator* animator = animators_[i].get();
             if (!animator || animator->moduleIndex_ < 0) continue;
-            animator->moduleIndex_ = static_cast<int32_t>(kept.size());
-            kept.push_back(ref);
+            animator->moduleIndex_ = static_cast<int32_t>(out);
+            if (out != i) animators_[out] = animators_[i];
+            ++out;
         }
-        animators_ = std::move(kept);
+        animators_.resize(out);
         holes_ = 0;
     }
     if (RenderModule* render = Engine::Current().FindModule<RenderModule>()) render->DeliverSpriteChanges();

@@ -77,7 +77,14 @@ public:
         return block_->items;
     }
 
+    // Empties the list. An unshared block is kept with its storage, so a list cleared and filled again
+    // (a pooled object's listeners) allocates nothing.
     void Reset() {
+        if (block_ && block_->refs == 1) {
+            block_->items.clear();
+            block_->sawDead = false;
+            return;
+        }
         Drop(block_);
         block_ = nullptr;
     }

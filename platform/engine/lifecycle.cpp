@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/scratch.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/component.h"
@@ -17,8 +18,13 @@ struct Lifecycle::Change {
     bool active;
 };
 
-void Lifecycle::Refresh(const std::vector<SceneNode*>& roots) {
-    std::vector<Change> changes;
+void Lifecycle::Refresh(std::span<SceneNode* const> roots) {
+    // Kept lists: activating and deactivating nodes every frame (weapons, pooled projectiles) allocates
+    // nothing, also when a hook activates other nodes from inside this call.
+    ScratchList<Change> changeList;
+    std::vector<Change>& changes = *changeList;
+    ScratchList<Ref<Component>> componentList;
+    std::vector<Ref<Component>>& components = *componentList;
     for (SceneNode* root : roots) {
         if (!root) continue;
         bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : root->scene_ != nullptr;
@@ -29,8 +35,7 @@ void Lifecycle::Refresh(const std::vector<SceneNode*>& roots) {
         SceneNode* node = change.node.get();
         // A hook may have destroyed the node or flipped it back meanwhile; that call ran its own hooks.
         if (!node || node->activeInHierarchy_ != change.active) continue;
-        std::vector<Ref<Component>> components;
-        components.reserve(node->components_.size());
+        components.clear();
         for (const auto& c : node->components_)
             components.emplace_back(c.get());
         for (const Ref<Component>& ref : components) {

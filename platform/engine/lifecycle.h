@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <span>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -20,8 +21,11 @@ class Lifecycle {
 public:
     // Recomputes "active in hierarchy" below each root (flags for all roots first, so every node is
     // visible to lookups before any hook runs), then runs the hooks the changes call for, depth-first.
-    static void Refresh(const std::vector<SceneNode*>& roots);
-    static void Refresh(SceneNode& root) { Refresh(std::vector<SceneNode*>{&root}); }
+    static void Refresh(std::span<SceneNode* const> roots);
+    static void Refresh(SceneNode& root) {
+        SceneNode* const roots[] = {&root};
+        Refresh(roots);
+    }
 
     // Brings one component in line with its node and its enabled flag: OnCreate, OnEnable or OnDisable.
     static void Update(Component& component);

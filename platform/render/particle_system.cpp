@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/content/registration.h"
+#include "platform/core/scratch.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/time.h"
 #include "platform/scene/scene_node.h"
@@ -16,7 +17,9 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, F f) {
         f(*this);
         return;
     }
-    for (ParticleSystem* system : Node().GetComponentsInChildren<ParticleSystem>(true))
+    ScratchList<ParticleSystem*> systems;
+    Node().GetComponentsInChildren(*systems, true);
+    for (ParticleSystem* system : *systems)
         f(*system);
 }
 

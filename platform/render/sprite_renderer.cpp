@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/registration.h"
+#include "platform/core/scratch.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/render_module.h"
@@ -42,8 +43,11 @@ void RenderModule::Animate(float) {
 
 void RenderModule::DeliverSpriteChanges() {
     int32_t frame = Engine::Current().Time().frameCount;
-    std::vector<Ref<SpriteRenderer>> nextFrame;
-    std::vector<Ref<SpriteRenderer>> batch;
+    // Kept lists, so a frame of sprite changes allocates nothing once they have grown.
+    ScratchList<Ref<SpriteRenderer>> nextFrameList;
+    std::vector<Ref<SpriteRenderer>>& nextFrame = *nextFrameList;
+    ScratchList<Ref<SpriteRenderer>> batchList;
+    std::vector<Ref<SpriteRenderer>>& batch = *batchList;
     while (!pending_.empty()) {
         batch.clear();
         batch.swap(pending_);
@@ -67,7 +71,7 @@ void RenderModule::DeliverSpriteChanges() {
             }
         }
     }
-    pending_ = std::move(nextFrame);
+    pending_.swap(nextFrame);  // the emptied list goes back to the kept ones
 }
 
 TUMBLE_REGISTER(SpriteRenderer) {

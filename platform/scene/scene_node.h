@@ -100,9 +100,14 @@ public:
     template <typename T>
     std::vector<T*> GetComponents() const;
     template <typename T>
+    void GetComponents(std::vector<T*>& found) const;  // fills a list the caller keeps (cleared first)
+    template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& found,
+                                 bool includeInactive = false) const;  // cleared first
     template <typename T>
     T* GetComponentInParent() const;  // the node itself or its nearest ancestor that has one
     size_t ComponentCount() const { return components_.size(); }
@@ -129,7 +134,9 @@ private:
     std::unique_ptr<SceneNode> DetachFromOwner();
     void SetSceneRecursive(Scene* scene);
     template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <typename T>
+    T* FindInChildren(bool includeInactive) const;
 
     std::string tag_ = "Untagged";
     int32_t layer_ = 0;
@@ -167,39 +174,53 @@ T* SceneNode::GetComponent() const {
 template <typename T>
 std::vector<T*> SceneNode::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-        if (T* found = dynamic_cast<T*>(c.get()); found && !c->destroying_) out.push_back(found);
+    GetComponents(out);
     return out;
 }
 
 template <typename T>
-void SceneNode::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void SceneNode::GetComponents(std::vector<T*>& found) const {
+    found.clear();
+    for (const auto& c : components_)
+        if (T* match = dynamic_cast<T*>(c.get()); match && !c->destroying_) found.push_back(match);
+}
+
+template <typename T>
+void SceneNode::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (const auto& c : components_) {
-        if (T* found = dynamic_cast<T*>(c.get()); found && !c->destroying_) {
-            out.push_back(found);
-            if (firstOnly) return;
-        }
-    }
-    for (const auto& child : children_) {
-        child->CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
-    }
+    for (const auto& c : components_)
+        if (T* found = dynamic_cast<T*>(c.get()); found && !c->destroying_) out.push_back(found);
+    for (const auto& child : children_)
+        child->CollectInChildren(out, includeInactive);
+}
+
+template <typename T>
+T* SceneNode::FindInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& c : components_)
+        if (T* found = dynamic_cast<T*>(c.get()); found && !c->destroying_) return found;
+    for (const auto& child : children_)
+        if (T* found = child->FindInChildren<T>(includeInactive)) return found;
+    return nullptr;
 }
 
 template <typename T>
 T* SceneNode::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
     // Templates are never active; looking into one means looking at its stored state.
-    CollectInChildren(out, includeInactive || IsTemplate(), true);
-    return out.empty() ? nullptr : out.front();
+    return FindInChildren<T>(includeInactive || IsTemplate());
 }
 
 template <typename T>
 std::vector<T*> SceneNode::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive || IsTemplate(), false);
+    GetComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <typename T>
+void SceneNode::GetComponentsInChildren(std::vector<T*>& found, bool includeInactive) const {
+    found.clear();
+    CollectInChildren(found, includeInactive || IsTemplate());
 }
 
 template <typename T>

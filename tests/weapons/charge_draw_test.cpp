@@ -104,6 +104,32 @@ TEST_F(ChargeDrawTest, HoldingChargesUpToFullAndTheReleasePublishesTheCount) {
     EXPECT_EQ(PublishedCharge(), -1) << "the exit empties the weapon's list";
 }
 
+// The second attack's timer starts at that attack, whether the first one's ran out at full charge or was
+// stopped by a release.
+TEST_F(ChargeDrawTest, EachAttackChargesFromItsOwnStartAfterAFullOrAStoppedCharge) {
+    Load(Charge(false));
+    auto* charge = hero.WeaponPart<WeaponCharge>();
+    for (int fullFirst : {1, 0}) {
+        hero.weapon->SetInput(true);
+        hero.weapon->OnEnter();
+        FramesUntil([&] { return charge->CurrentCharge() == (fullFirst ? 3 : 1); }, 20);
+        hero.weapon->SetInput(false);
+        hero.weapon->OnExit();
+        Frames(30);
+        hero.weapon->SetInput(true);
+        hero.weapon->OnEnter();
+        EXPECT_EQ(charge->CurrentCharge(), 0) << fullFirst;
+        Frames(3);  // 0.06 s of the 0.1 s charge time
+        EXPECT_EQ(charge->CurrentCharge(), 0) << fullFirst;
+        FramesUntil([&] { return charge->CurrentCharge() == 1; }, 5);
+        FramesUntil([&] { return charge->CurrentCharge() == 3; }, 15);
+        hero.weapon->SetInput(false);
+        EXPECT_EQ(PublishedCharge(), 3) << fullFirst;
+        hero.weapon->OnExit();
+        Frames(30);
+    }
+}
+
 TEST_F(ChargeDrawTest, AReleaseWithoutAChargeCancelsAndTheExitClearsTheCancel) {
     struct Case {
         bool startWithOne;

@@ -401,6 +401,27 @@ TEST_F(WeaponTest, EnterStampsTheStartAndCopiesTheCurrentEntry) {
     }
 }
 
+// Data changed in code past what loading checks: an attack beyond a record's array reads a default entry,
+// and the attack runs with it.
+TEST_F(WeaponTest, AnAttackBeyondARecordsArrayCopiesADefaultEntryAndRuns) {
+    testing::Fighter hero = Hero();
+    Weapon& w = *hero.weapon;
+    auto* hitbox = w.GetComponent<WeaponActionHitbox>();
+    auto* damage = w.GetComponent<DamageOnHitboxAction>();
+    ASSERT_TRUE(hitbox->data() && damage->data());
+    hitbox->data()->data.resize(1);
+    damage->data()->data.clear();
+    for (int attack = 0; attack < 3; ++attack) {
+        w.OnEnter();
+        EXPECT_EQ(hitbox->CurrentAttackData().Hitbox.width, attack == 0 ? 1.0f : 0.0f) << attack;
+        EXPECT_EQ(damage->CurrentAttackData().DamageAmount, 0) << attack;
+        Frames(3);
+        w.OnExit();
+    }
+    EXPECT_EQ(w.CurrentAttackCounter(), 0);
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
 // The exit handlers present at the weapon's first frame also end the animation; later ones do not, and
 // the finish neither moves the counter nor deactivates the weapon.
 TEST_F(WeaponTest, TheAnimationsFinishCallsTheExitHandlersOfTheFirstAttack) {

@@ -190,8 +190,21 @@ void World2D::AddBody(Rigidbody2D& component) {
     component.pendingVelocity_ = Vector2(0, 0);
     component.pendingAngularVelocity_ = 0;
     bodies_.push_back(entry);
-    bodyOfNode_.emplace(&node, &component);
+    MapBody(node, component);
     ownersDirty_ = dirty_ = true;
+}
+
+void World2D::MapBody(const SceneNode& node, Rigidbody2D& body) {
+    if (bodyOfNode_.contains(&node)) return;  // the first body of a node keeps it
+    if (spareBodyEntries_.empty()) {
+        bodyOfNode_.emplace(&node, &body);
+        return;
+    }
+    auto entry = std::move(spareBodyEntries_.back());
+    spareBodyEntries_.pop_back();
+    entry.key() = &node;
+    entry.mapped() = &body;
+    bodyOfNode_.insert(std::move(entry));
 }
 
 template <typename Entry, typename C>
@@ -213,11 +226,11 @@ void World2D::RemoveBody(Rigidbody2D& component) {
     }
     world_.DestroyBody(bodies_[index].body);
     if (auto it = bodyOfNode_.find(&component.Node()); it != bodyOfNode_.end() && it->second == &component) {
-        bodyOfNode_.erase(it);
+        spareBodyEntries_.push_back(bodyOfNode_.extract(it));
         // Another body on the same node takes its place.
         for (const BodyEntry& other : bodies_)
             if (other.component != &component && &other.component->Node() == &component.Node())
-                bodyOfNode_.emplace(&component.Node(), other.component);
+                MapBody(component.Node(), *other.component);
     }
     if (index + 1 != bodies_.size()) {
         bodies_[index] = bodies_.back();

@@ -112,6 +112,7 @@ public:
     const ColliderEntry& EntryOf(const Collider2D& collider) const;
 
 private:
+    void MapBody(const SceneNode& node, Rigidbody2D& body);  // into bodyOfNode_, reusing a kept entry
     // The entry index of a registered body or collider (asserted to be its own).
     template <typename Entry, typename C>
     size_t IndexOf(const std::vector<Entry>& entries, C* Entry::*entryOf, const C& component) const;
@@ -128,6 +129,9 @@ private:
     std::vector<BodyEntry> bodies_;
     std::vector<ColliderEntry> colliders_;
     std::unordered_map<const SceneNode*, Rigidbody2D*> bodyOfNode_;
+    // Entries taken out of bodyOfNode_, kept for the next body, so pooled bodies coming and going
+    // allocate nothing.
+    std::vector<std::unordered_map<const SceneNode*, Rigidbody2D*>::node_type> spareBodyEntries_;
     bool dirty_ = false;        // something registered since the last sync
     bool ownersDirty_ = false;  // a body came or went: every collider looks for its owner again
 };

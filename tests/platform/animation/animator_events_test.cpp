@@ -16,6 +16,12 @@ public:
     void Ping() { throw std::runtime_error("boom"); }
 };
 
+// Has a method of AnimTestReceiver's name that takes another type, so one event argument is read twice.
+class AnimTestLabeller : public Component {
+public:
+    void Count(const std::string& text) { Calls().push_back("l.Count " + text); }
+};
+
 TUMBLE_REGISTER(AnimTestReceiver) {
     t.Base<Component>()
         .Field("label", &AnimTestReceiver::label)
@@ -29,6 +35,9 @@ TUMBLE_REGISTER(AnimTestReceiver) {
 }
 TUMBLE_REGISTER(AnimTestThrower) {
     t.Base<Component>().Method("Ping", &AnimTestThrower::Ping);
+}
+TUMBLE_REGISTER(AnimTestLabeller) {
+    t.Base<Component>().Method("Count", &AnimTestLabeller::Count);
 }
 
 namespace {
@@ -142,6 +151,20 @@ TEST_F(AnimatorEvents, AnArgumentTheMethodCannotTakeIsAnErrorAndTheOthersStillRu
         0u)
         << errors[1];
     EXPECT_EQ(Calls(), (std::vector<std::string>{"r.Ping"}));
+}
+
+TEST_F(AnimatorEvents, EveryPassOfALoopHandsEachReceiverTheArgumentInItsOwnTypeAndFailsABadOneAgain) {
+    node->AddComponent<AnimTestReceiver>();
+    node->AddComponent<AnimTestLabeller>();
+    PlayOnce({Event(0.125, "Count", "7"), Event(0.25, "Speed", 2)}, true);
+    engine.RunFrames(8, 0.125f);  // two passes
+    // "7" is text: the labeller takes it each pass, the receiver's integer parameter refuses it each pass.
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"l.Count 7", "r.Speed 2.000000", "l.Count 7", "r.Speed 2.000000"}));
+    const std::string refused =
+        "Hero (Animator): the animation event 'Count' of the clip 'Swing' has an argument that Hero "
+        "(AnimTestReceiver) cannot take (int): expected an integer, found a string";
+    EXPECT_EQ(log.Lines(LogLevel::Error), (std::vector<std::string>{refused, refused}));
 }
 
 TEST_F(AnimatorEvents, AFailingReceiverIsLoggedAndTheNextReceiverStillGetsTheCall) {

@@ -90,6 +90,25 @@ TEST(Event, RaiseUsesTheListAsItWasWhenTheRaiseBegan) {
     EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
 }
 
+TEST(Event, ClearingDuringARaiseLetsItFinishAndTheEventFillsAgainAfter) {
+    std::vector<std::string> log;
+    Event<> e;
+    Delegate<void()> second([&] { log.push_back("second"); });
+    e.Add([&] {
+        log.push_back("first");
+        e.Clear();
+    });
+    e.Add(second);
+    e.Invoke();
+    EXPECT_TRUE(e.Empty());
+    e.Invoke();
+    e.Add(second);
+    e.Clear();  // unshared: the list empties where it is
+    e.Add(second);
+    e.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "second"}));
+}
+
 TEST(Event, HandlerFailureEndsTheRaiseAndPropagates) {
     std::vector<std::string> log;
     Event<int> e;

@@ -31,6 +31,8 @@ public:
 class Mouth : public Component {
 public:
     Event<> said;
+    Event<int> counted;
+    Event<const std::string&> spoke;
 };
 
 class Subscriptions : public ::testing::Test {
@@ -147,6 +149,35 @@ TEST_F(Subscriptions, SubscribingThroughAnInterfaceAndUnsubscribingThroughTheCla
     mouth->said.Invoke();
     EXPECT_EQ(log, (Lines{"ear heard"}));
     EXPECT_TRUE(mouth->said.Empty());
+}
+
+TEST_F(Subscriptions, SubscriptionsOfEveryArgumentListKeepTheirHandlersWhileTheListGrowsAndShrinks) {
+    Mouth* mouth = MakeMouth();
+    Ear* ear = MakeEar("ear");
+    // Lambdas whose captures live on the heap, so a handler moved without its owner would be freed twice.
+    std::vector<Delegate<void(int)>> counters;
+    for (int i = 0; i < 12; ++i) {
+        const std::string tag = std::to_string(i) + std::string(40, '.');  // too long to sit inline
+        const auto name = [tag] { return tag.substr(0, tag.find('.')); };
+        counters.emplace_back([this, name](int n) { log.push_back(name() + " " + std::to_string(n)); });
+        ear->Subscribe(mouth->counted, counters.back());
+        ear->Subscribe(mouth->said, HearOf(ear));
+        ear->Subscribe(mouth->spoke, [this, name](const std::string& w) { log.push_back(w + name()); });
+    }
+    for (int i : {0, 5, 11})  // from the front, the middle and the end of the subscriber's list
+        EXPECT_TRUE(ear->Unsubscribe(mouth->counted, counters[static_cast<size_t>(i)]));
+    mouth->counted.Invoke(3);
+    EXPECT_EQ(log, (Lines{"1 3", "2 3", "3 3", "4 3", "6 3", "7 3", "8 3", "9 3", "10 3"}));
+    log.clear();
+    mouth->spoke.Invoke("w");
+    ASSERT_EQ(log.size(), 12u);
+    EXPECT_EQ(log.front(), "w0");
+    EXPECT_EQ(log.back(), "w11");
+    EXPECT_EQ(mouth->said.Count(), 12u);
+    DestroyImmediate(ear);
+    EXPECT_TRUE(mouth->counted.Empty());
+    EXPECT_TRUE(mouth->said.Empty());
+    EXPECT_TRUE(mouth->spoke.Empty());
 }
 
 }  // namespace
