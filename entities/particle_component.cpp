@@ -1,10 +1,21 @@
 #include "entities/particle_component.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "entities/entity.h"
 #include "platform/content/registration.h"
+#include "platform/core/static_state.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "platform/scene/scene_node.h"
 
 namespace tumble {
+
+TUMBLE_STATIC_RESET {
+    ParticleComponent::OnAnyStarted.Clear();
+}
 
 TUMBLE_REGISTER(ParticleComponent) {
     t.Base<CoreComponent>();
@@ -22,11 +33,57 @@ Vector2 ParticleComponent::FindOffset(Vector2 offset) const {
     return Vector2(at.x + offset.x * facing, at.y + offset.y);
 }
 
+namespace {
+
+// The effect object is a new empty node that nobody keeps or removes: one per hit, block or charge, piling
+// up in the scene for as long as a fight lasts. Each is taken back at the end of its frame and handed out
+// again (by name, so its name stays) while it is still empty; one that a caller filled is left to it.
+class EffectNodePool : public EngineModule {
+public:
+    SceneNode* Acquire(std::string_view name) {
+        for (size_t i = 0; i < free_.size(); ++i) {
+            SceneNode* node = free_[i].get();
+            if (!node || !IsEmpty(*node)) {
+                free_[i] = free_.back();
+                free_.pop_back();
+                --i;
+                continue;
+            }
+            if (node->Name() != name) continue;
+            free_[i] = free_.back();
+            free_.pop_back();
+            handedOut_.emplace_back(node);
+            return node;
+        }
+        SceneNode* made = SceneNode::Create(std::string(name));
+        handedOut_.emplace_back(made);
+        return made;
+    }
+
+    void EndFrame() override {
+        for (const Ref<SceneNode>& node : handedOut_)
+            if (node && IsEmpty(*node)) free_.push_back(node);
+        handedOut_.clear();
+    }
+
+private:
+    static bool IsEmpty(const SceneNode& node) {
+        return !node.IsBeingDestroyed() && node.ComponentCount() == 0 && node.ChildCount() == 0 &&
+               !node.Parent();
+    }
+
+    std::vector<Ref<SceneNode>> handedOut_;  // this frame's
+    std::vector<Ref<SceneNode>> free_;
+};
+
+}  // namespace
+
 SceneNode* ParticleComponent::StartParticles(const SceneNode* particlesPrefab, Vector2 position,
                                              Quaternion rotation) {
-    SceneNode* effect =
-        SceneNode::Create(particlesPrefab ? std::string(particlesPrefab->Name()) : "New Node");
+    SceneNode* effect = Engine::Current().Module<EffectNodePool>().Acquire(
+        particlesPrefab ? particlesPrefab->Name() : std::string_view("New Node"));
     effect->SetPositionAndRotation(Vector3(position.x, position.y, 0), rotation);
+    OnAnyStarted.Invoke(*effect);
     return effect;
 }
 

@@ -76,10 +76,31 @@ void WeaponSprite::OnDisable() {
         base->UnregisterSpriteChangeCallback(SpriteHandler(this));
 }
 
+// The copy of the counter's entry (a default one past the record's array). A plain assignment into fewer
+// phases would free the surplus phases' sprite lists and the next longer attack would make them again, so
+// the surplus waits in sparePhases_ and a combo of attacks with different phase counts reuses its storage.
 void WeaponSprite::SetCurrentAttackData() {
     WeaponComponentOf::SetCurrentAttackData();
-    CopyAttackData(currentAttackData);
-    phaseIndex = -1;  // the phase list was replaced
+    phaseIndex = -1;  // the phase list is replaced
+    const WeaponSpriteData* d = data();
+    if (!d) return;
+    static const WeaponSpriteStruct kDefaultEntry;
+    const WeaponSpriteStruct* entry = d->AttackDataAt(Counter());
+    const WeaponSpriteStruct& from = entry ? *entry : kDefaultEntry;
+    currentAttackData.AttackName = from.AttackName;
+    std::vector<AttackPhaseSprites>& phases = currentAttackData.AttackPhases;
+    const size_t wanted = from.AttackPhases.size();
+    while (phases.size() > wanted) {
+        sparePhases_.push_back(std::move(phases.back()));
+        phases.pop_back();
+    }
+    while (phases.size() < wanted && !sparePhases_.empty()) {
+        phases.push_back(std::move(sparePhases_.back()));
+        sparePhases_.pop_back();
+    }
+    phases.resize(wanted);
+    for (size_t i = 0; i < wanted; ++i)
+        phases[i] = from.AttackPhases[i];
 }
 
 void WeaponSprite::SetPhase(WeaponAttackPhases phase) {

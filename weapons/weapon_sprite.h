@@ -43,6 +43,8 @@ private:
     int32_t phaseIndex = -1;  // which of currentAttackData.AttackPhases the phase shows; -1: none
     WeaponSpriteStruct currentAttackData;
     int32_t currentWeaponSpriteIndex = 0;
+    // Phases a shorter attack left over, kept with their sprite lists for the next longer one.
+    std::vector<AttackPhaseSprites> sparePhases_;
 };
 
 }  // namespace tumble

@@ -132,7 +132,7 @@ protected:
 TEST_F(GoldenRun, TheStartUpSceneAndTheArenaRepeatExactly) {
     const GoldenCase cases[] = {
         {"start-up scene", 0, 0x0163c2c1d49fa95aull},
-        {"arena", 10, 0xbc1521113c046efaull},
+        {"arena", 10, 0x38ee7307a2b26b51ull},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);

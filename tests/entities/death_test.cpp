@@ -132,6 +132,45 @@ TEST_F(DeathTest, ParticlesArePlacedAtTheEntityWithOffsetsMirroredByFacing) {
     EXPECT_NEAR(placed->EulerAngles().z, 30, 1e-3f);
 }
 
+// Nobody keeps or removes an effect node: those of one frame are distinct, and from the next frame on they
+// are handed out again, so a long fight does not pile empty nodes into the scene. A node a caller filled or
+// destroyed is not handed out again.
+TEST_F(DeathTest, EffectNodesAreDistinctWithinAFrameAndReusedAfterIt) {
+    EntityRig rig = Frail();
+    auto* particles = rig.Get<ParticleComponent>();
+    SceneNode* dust = SceneNode::Create("Dust");
+    SceneNode* first = particles->StartParticles(dust);
+    SceneNode* second = particles->StartParticles(dust);
+    SceneNode* unnamed = particles->StartParticles(nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->Name(), "Dust");
+    EXPECT_EQ(unnamed->Name(), "New Node");
+    const size_t roots = engine.ActiveScene().RootCount();
+    engine.Frame(0.02f);
+
+    for (int frame = 0; frame < 5; ++frame) {
+        SceneNode* a = particles->StartParticles(dust, Vector2(1, 0));
+        SceneNode* b = particles->StartParticles(dust, Vector2(2, 0));
+        SceneNode* c = particles->StartParticles(nullptr);
+        EXPECT_TRUE((a == first && b == second) || (a == second && b == first)) << frame;
+        EXPECT_EQ(c, unnamed);
+        EXPECT_EQ(b->Position(), Vector3(2, 0, 0)) << "placed anew";
+        engine.Frame(0.02f);
+    }
+    EXPECT_EQ(engine.ActiveScene().RootCount(), roots);
+
+    const Ref<SceneNode> filled(particles->StartParticles(dust));
+    const Ref<SceneNode> gone(particles->StartParticles(dust));
+    SceneNode::Create("Spark", filled.get());
+    Destroy(gone.get());
+    engine.Frame(0.02f);
+    SceneNode* fresh = particles->StartParticles(dust);
+    EXPECT_NE(fresh, filled.get());
+    EXPECT_NE(fresh, gone.get());
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(fresh->ChildCount(), 0u);
+}
+
 // A handler anywhere along a hit may destroy its entity at once; the hit stops there and nothing reads the
 // freed entity afterwards.
 TEST_F(DeathTest, AHandlerThatDestroysTheEntityAtOnceEndsTheHitThere) {

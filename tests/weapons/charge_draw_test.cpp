@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "entities/particle_component.h"
 #include "platform/content/content_error.h"
+#include "platform/core/subscription.h"
 #include "platform/physics2d/physics2d.h"
 #include "support/engine_fixture.h"
 #include "weapons/targeter.h"
@@ -53,10 +55,11 @@ protected:
                            startWithOne ? "true" : "false", chargeTime, charges);
     }
 
-    int Effects(const char* name) {
+    // The effects placed so far with this name (a node is handed out again once its frame is over).
+    int Effects(const char* name) const {
         int n = 0;
-        for (SceneNode* node : engine.ActiveScene().Roots())
-            if (node->Name() == name) ++n;
+        for (const std::string& placed : started_)
+            if (placed == name) ++n;
         return n;
     }
 
@@ -67,6 +70,13 @@ protected:
 
     testing::Fighter hero;
     WeaponModifiers* modifiers = nullptr;
+
+private:
+    std::vector<std::string> started_;
+    Delegate<void(const SceneNode&)> onStarted_ = [this](const SceneNode& node) {
+        started_.emplace_back(node.Name());
+    };
+    Subscription listening_{ParticleComponent::OnAnyStarted, onStarted_};
 };
 
 TEST_F(ChargeDrawTest, AChargeRecordBringsTheModifiersTheHoldAndTheCharge) {

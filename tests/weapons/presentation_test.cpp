@@ -145,6 +145,36 @@ TEST_F(PresentationTest, EachBaseSpriteChangeShowsTheNextWeaponSpriteOfThePhaseC
     EXPECT_EQ(sprite->WeaponSpriteRenderer()->GetSprite(), nullptr);
 }
 
+// A combo whose attacks have different numbers of phases: each attack shows its own phases' sprites,
+// whatever the attack before it left in the kept copy.
+TEST_F(PresentationTest, EachAttackOfAComboShowsItsOwnPhasesAfterALongerOrShorterOne) {
+    Load(kSwingClip,
+         Data(R"({"type": "WeaponSpriteData", "data": [
+        {"AttackPhases": [{"Phase": "Anticipation", "Sprites": [{"asset": "Tests/Weapons/Sprites/Bolt"}]},
+                          {"Phase": "Action", "Sprites": [{"asset": "Tests/Weapons/Sprites/W1"},
+                                                          {"asset": "Tests/Weapons/Sprites/W2"}]}]},
+        {"AttackPhases": [{"Phase": "Action", "Sprites": [{"asset": "Tests/Weapons/Sprites/W3"}]}]}]})",
+              2));
+    auto* sprite = hero.WeaponPart<WeaponSprite>();
+    const auto swing = [&] {
+        hero.weapon->OnEnter();
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 14; ++frame) {
+            Frame();
+            const std::string w = Name(sprite->WeaponSpriteRenderer()->GetSprite());
+            if (shown.empty() || shown.back() != w) shown.push_back(w);
+        }
+        hero.weapon->OnExit();
+        Frames(3);
+        return shown;
+    };
+    const std::vector<std::string> first = swing();
+    EXPECT_EQ(first, (std::vector<std::string>{"W1", "W2", "W1", "W2", "W1", "W2"}));
+    EXPECT_EQ(swing(), std::vector<std::string>{"W3"});
+    EXPECT_EQ(swing(), first) << "the longer attack again, after the shorter one";
+    EXPECT_EQ(swing(), std::vector<std::string>{"W3"});
+}
+
 TEST_F(PresentationTest, APhaseWithOneSpriteShowsItOnEveryFrameAndAPhaseWithoutSpritesShowsNothingNew) {
     for (const char* phases :
          {R"([{"Phase": "Action", "Sprites": [{"asset": "Tests/Weapons/Sprites/W3"}]}])",
