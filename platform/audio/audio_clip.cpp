@@ -68,10 +68,14 @@ std::vector<float> Resample(const std::vector<float>& in, int32_t channels, int3
     const int64_t frames = static_cast<int64_t>(in.size()) / channels;
     const int64_t outFrames = (frames * to + from - 1) / from;
     std::vector<float> out(static_cast<size_t>(outFrames * channels));
-    for (int64_t i = 0; i < outFrames; ++i) {
-        const int64_t scaled = i * from;
-        const int64_t j = scaled / to;
-        const float frac = static_cast<float>(scaled % to) / static_cast<float>(to);
+    // Output frame i lies at i * from / to input frames: its whole part j and remainder are stepped along,
+    // as a division per frame costs more than the rest of the work.
+    int64_t j = 0;
+    int64_t remainder = 0;
+    for (int64_t i = 0; i < outFrames; ++i, remainder += from) {
+        for (; remainder >= to; remainder -= to)
+            ++j;
+        const float frac = static_cast<float>(remainder) / static_cast<float>(to);
         const int64_t k = std::min(j + 1, frames - 1);
         for (int32_t c = 0; c < channels; ++c) {
             const float a = in[static_cast<size_t>(j * channels + c)];
@@ -156,8 +160,12 @@ void AudioClip::Fill(const std::string& file, int32_t channels, int32_t frequenc
     CheckShape(file, channels, frequency,
                channels >= 1 ? static_cast<int64_t>(samples.size()) / channels : 0);
     // Full scale is 1; float files may go past it a little, never so far that resampling or the mix
-    // overflows.
-    for (size_t i = 0; i < samples.size(); ++i) {
+    // overflows. One pass without branches (NaN fails the comparison too); the bad sample is looked for
+    // only when there is one.
+    uint32_t bad = 0;
+    for (const float sample : samples)
+        bad |= !(std::abs(sample) <= AudioClip::kMaxSample);
+    for (size_t i = 0; bad && i < samples.size(); ++i) {
         if (!std::isfinite(samples[i]))
             throw ContentError(file, "", fmt::format("sample frame {} is not a finite number", i / channels));
         if (std::abs(samples[i]) > AudioClip::kMaxSample)
