@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/content_error.h"
+#include "platform/files/plain_file.h"
 
 namespace tumble {
 
@@ -444,14 +445,11 @@ struct FileBytes {
     size_t size = 0;
 };
 
-FileBytes ReadWholeFile(const std::filesystem::path& file) {
+// Reads from the file's current place to its end; `size` is what it is expected to hold.
+FileBytes ReadToEnd(int fd, size_t size) {
     FileBytes bytes;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return bytes;
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // One byte more than the size, so the read that finds the end needs no larger buffer.
-    size_t capacity = (regular ? static_cast<size_t>(info.st_size) : 0) + 1;
+    size_t capacity = size + 1;
     bytes.data.reset(new char[capacity]);
     for (;;) {
         if (bytes.size == capacity) {
@@ -467,6 +465,15 @@ FileBytes ReadWholeFile(const std::filesystem::path& file) {
         if (got <= 0) break;
         bytes.size += static_cast<size_t>(got);
     }
+    return bytes;
+}
+
+FileBytes ReadWholeFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    FileBytes bytes = ReadToEnd(fd, regular ? static_cast<size_t>(info.st_size) : 0);
     ::close(fd);
     return bytes;
 }
@@ -507,6 +514,12 @@ Json ReadJsonFile(const std::filesystem::path& file) {
     const FileBytes bytes = ReadWholeFile(file);
     if (!bytes.data) throw ContentError(file.string(), "", "cannot be read");
     return ParseJsonText(std::string_view(bytes.data.get(), bytes.size), file.string());
+}
+
+Json ReadJsonFile(const PlainFile& opened, const std::string& file) {
+    const FileBytes bytes = opened.IsOpen() ? ReadToEnd(opened.Fd(), opened.Size()) : FileBytes{};
+    if (!bytes.data) throw ContentError(file, "", "cannot be read");
+    return ParseJsonText(std::string_view(bytes.data.get(), bytes.size), file);
 }
 
 }  // namespace tumble
