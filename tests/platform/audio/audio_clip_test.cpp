@@ -77,29 +77,31 @@ TEST_F(AudioClips, AnotherRateIsResampledToTheMixRateKeepingItsLength) {
     EXPECT_FLOAT_EQ(clip->Data().back(), ramp.back()) << "the last frame holds at the end";
 }
 
-// Every output frame of both channels, up and down, against the interpolation written out per frame.
+// Every output frame of every channel, up and down, against the interpolation written out per frame.
 TEST_F(AudioClips, ResamplingInterpolatesEveryFrameOfEveryChannel) {
-    for (const int32_t rate : {22050, 44100, 96000, 384000}) {
-        SCOPED_TRACE(rate);
-        const int64_t frames = 3001;
-        std::vector<float> source(static_cast<size_t>(frames * 2));
-        for (size_t i = 0; i < source.size(); ++i)
-            source[i] = std::sin(0.37f * static_cast<float>(i)) * (i % 2 ? 0.5f : 1.0f);
-        AudioClip* clip = AudioClip::Create("Clip", 2, rate, source);
-        ASSERT_NE(clip, nullptr);
-        const int64_t out = (frames * AudioFormat::kSampleRate + rate - 1) / rate;
-        ASSERT_EQ(clip->Data().size(), static_cast<size_t>(out * 2));
-        for (int64_t i = 0; i < out; ++i) {
-            const int64_t scaled = i * rate;
-            const int64_t j = scaled / AudioFormat::kSampleRate;
-            const int64_t k = std::min(j + 1, frames - 1);
-            const float frac = static_cast<float>(scaled % AudioFormat::kSampleRate) /
-                               static_cast<float>(AudioFormat::kSampleRate);
-            for (int64_t c = 0; c < 2; ++c) {
-                const float a = source[static_cast<size_t>(j * 2 + c)];
-                const float b = source[static_cast<size_t>(k * 2 + c)];
-                ASSERT_EQ(clip->Data()[static_cast<size_t>(i * 2 + c)], a + (b - a) * frac)
-                    << "frame " << i << " channel " << c;
+    for (const int64_t channels : {1, 2}) {
+        for (const int32_t rate : {22050, 44100, 44101, 96000, 384000}) {
+            SCOPED_TRACE(::testing::Message() << channels << " channels at " << rate);
+            const int64_t frames = 3001;
+            std::vector<float> source(static_cast<size_t>(frames * channels));
+            for (size_t i = 0; i < source.size(); ++i)
+                source[i] = std::sin(0.37f * static_cast<float>(i)) * (i % 2 ? 0.5f : 1.0f);
+            AudioClip* clip = AudioClip::Create("Clip", static_cast<int32_t>(channels), rate, source);
+            ASSERT_NE(clip, nullptr);
+            const int64_t out = (frames * AudioFormat::kSampleRate + rate - 1) / rate;
+            ASSERT_EQ(clip->Data().size(), static_cast<size_t>(out * channels));
+            for (int64_t i = 0; i < out; ++i) {
+                const int64_t scaled = i * rate;
+                const int64_t j = scaled / AudioFormat::kSampleRate;
+                const int64_t k = std::min(j + 1, frames - 1);
+                const float frac = static_cast<float>(scaled % AudioFormat::kSampleRate) /
+                                   static_cast<float>(AudioFormat::kSampleRate);
+                for (int64_t c = 0; c < channels; ++c) {
+                    const float a = source[static_cast<size_t>(j * channels + c)];
+                    const float b = source[static_cast<size_t>(k * channels + c)];
+                    ASSERT_EQ(clip->Data()[static_cast<size_t>(i * channels + c)], a + (b - a) * frac)
+                        << "frame " << i << " channel " << c;
+                }
             }
         }
     }
