@@ -137,9 +137,30 @@ public:
     }
 
 private:
+    // Indented content is mostly runs of spaces: those go eight at a time.
     void SkipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+        constexpr uint64_t kSpaces = 0x2020202020202020u;
+        for (;;) {
+            while (end_ - p_ >= 8 && Load8(p_) == kSpaces)
+                p_ += 8;
+            if (p_ == end_ || (*p_ != ' ' && *p_ != '\n' && *p_ != '\r' && *p_ != '\t')) return;
             ++p_;
+        }
+    }
+    static uint64_t Load8(const char* at) {
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+    // Whether none of eight bytes ends a plain run of a string: a quote, a backslash, a control character
+    // or a byte of a multi-byte character.
+    static bool PlainWord(uint64_t word) {
+        constexpr uint64_t kOnes = 0x0101010101010101u;
+        constexpr uint64_t kHighs = 0x8080808080808080u;
+        const auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+        const uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;  // a byte below 0x20
+        return ((word & kHighs) | control | hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\'))) ==
+               0;
     }
     bool Take(char c) {
         if (p_ == end_ || *p_ != c) return false;
@@ -300,6 +321,9 @@ private:
         ++p_;
         const char* run = p_;
         while (p_ != end_) {
+            while (end_ - p_ >= 8 && PlainWord(Load8(p_)))
+                p_ += 8;
+            if (p_ == end_) break;
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 out.append(run, p_);

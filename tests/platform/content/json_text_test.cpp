@@ -142,6 +142,9 @@ TEST(JsonText, EveryFormOfValueReadsAsTheLibraryReadsIt) {
         R"({"a": {"b": [{}, [], [[]], {"c": null}]}, "d": "e", "a": 3, "f": [1, 2.0, -3, "4"]})",
         R"({"x": 1, "y": {"x": 2, "x": [3], "z": {}}, "x": {"again": [true, false]}})",
         "\xef\xbb\xbf{\"after a byte-order mark\": 1}",
+        // Long runs, read several bytes at a time, with what ends a run at every place within eight bytes.
+        "\"0123456789abcdef\\\"0123456\\n789\xc3\xa9xyz01234567\xe4\xb8\xad\"",
+        "{\"an indented member\":\n                [1,\n                 2],\t\r\n        \"b\":        3}",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -186,6 +189,11 @@ TEST(JsonText, EveryFaultIsTheLibrarysFault) {
         "[1] [2]",
         "{\"a\": [1, 2}",
         "\xef\xbb{}",
+        "\"0123456789abc\x01" "def\"",
+        "\"0123456789abcdefgh\xff\"",
+        "\"01234567\x1f\"",
+        "\"0123456789abcdefg",
+        "[1,        ]",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
