@@ -172,7 +172,7 @@ Object* ResourceCache::LoadOrThrow(std::string_view path, std::string* refusal) 
     }
     std::string checked = CheckPath(path);
     if (auto it = loaded_.find(checked); it != loaded_.end()) return it->second.get();
-    const Located at = Locate(checked);
+    Located at = Locate(checked);
     // A link inside the root may still point out of it; asked once, for the refusal or the read.
     std::optional<bool> inside;
     auto leavesRoot = [&] {
@@ -201,6 +201,7 @@ Object* ResourceCache::LoadOrThrow(std::string_view path, std::string* refusal) 
     Json json = at.source            ? sources_.find(checked)->second
                 : at.opened.IsOpen() ? ReadJsonFile(at.opened, file)
                                      : ReadJsonFile(at.file);
+    at.opened = PlainFile();  // closed before the resources it names are loaded, each holding its own
     loading_.push_back(checked);
     struct PopLoading {
         std::vector<std::string>& list;
