@@ -120,7 +120,7 @@ private:
     std::vector<Level> levels_;
 };
 
-// Reads text that the library would take without complaint into the same document, several times faster:
+// Reads text that the library would take without complaint into the same document, nearly twice as fast:
 // no per-character bookkeeping kept for error texts, and each object is made at its final size, so its
 // members are never copied as it grows. It gives up at the first thing it does not take (any fault, a
 // byte-order mark, nesting at the limit, a number it cannot convert exactly as the library does); the
