@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sndfile.h>
@@ -63,21 +65,45 @@ struct SndFileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
+// Output frame i lies at i * from / to input frames. The whole parts and fractions repeat every to / gcd
+// output frames, so they are worked out once for a period and every period reads them from the table: no
+// division per frame, and each value as the division would give it.
+template <int32_t Channels>
+void Interpolate(const float* in, int64_t frames, float* out, int64_t outFrames, int64_t from, int64_t to) {
+    const int64_t common = std::gcd(from, to);
+    const int64_t period = std::min(to / common, outFrames);
+    const int64_t advance = from / common;  // input frames a whole period moves on
+    std::vector<int64_t> whole(static_cast<size_t>(period));
+    std::vector<float> fraction(static_cast<size_t>(period));
+    for (int64_t p = 0; p < period; ++p) {
+        whole[static_cast<size_t>(p)] = p * from / to;
+        fraction[static_cast<size_t>(p)] = static_cast<float>(p * from % to) / static_cast<float>(to);
+    }
+    for (int64_t first = 0, base = 0; first < outFrames; first += period, base += advance) {
+        const int64_t count = std::min(period, outFrames - first);
+        float* dest = out + first * Channels;
+        for (int64_t p = 0; p < count; ++p) {
+            const int64_t j = base + whole[static_cast<size_t>(p)];
+            const int64_t k = std::min(j + 1, frames - 1);
+            const float frac = fraction[static_cast<size_t>(p)];
+            for (int32_t c = 0; c < Channels; ++c) {
+                const float a = in[j * Channels + c];
+                const float b = in[k * Channels + c];
+                dest[p * Channels + c] = a + (b - a) * frac;
+            }
+        }
+    }
+}
+
 // Linear interpolation between neighbouring frames; the last frame holds at the end.
 std::vector<float> Resample(const std::vector<float>& in, int32_t channels, int32_t from, int32_t to) {
     const int64_t frames = static_cast<int64_t>(in.size()) / channels;
     const int64_t outFrames = (frames * to + from - 1) / from;
     std::vector<float> out(static_cast<size_t>(outFrames * channels));
-    for (int64_t i = 0; i < outFrames; ++i) {
-        const int64_t scaled = i * from;
-        const int64_t j = scaled / to;
-        const float frac = static_cast<float>(scaled % to) / static_cast<float>(to);
-        const int64_t k = std::min(j + 1, frames - 1);
-        for (int32_t c = 0; c < channels; ++c) {
-            const float a = in[static_cast<size_t>(j * channels + c)];
-            const float b = in[static_cast<size_t>(k * channels + c)];
-            out[static_cast<size_t>(i * channels + c)] = a + (b - a) * frac;
-        }
+    if (channels == 1) {
+        Interpolate<1>(in.data(), frames, out.data(), outFrames, from, to);
+    } else {
+        Interpolate<2>(in.data(), frames, out.data(), outFrames, from, to);
     }
     return out;
 }
@@ -156,8 +182,12 @@ void AudioClip::Fill(const std::string& file, int32_t channels, int32_t frequenc
     CheckShape(file, channels, frequency,
                channels >= 1 ? static_cast<int64_t>(samples.size()) / channels : 0);
     // Full scale is 1; float files may go past it a little, never so far that resampling or the mix
-    // overflows.
-    for (size_t i = 0; i < samples.size(); ++i) {
+    // overflows. One pass without branches (NaN fails the comparison too); the bad sample is looked for
+    // only when there is one.
+    uint32_t bad = 0;
+    for (const float sample : samples)
+        bad |= !(std::abs(sample) <= AudioClip::kMaxSample);
+    for (size_t i = 0; bad && i < samples.size(); ++i) {
         if (!std::isfinite(samples[i]))
             throw ContentError(file, "", fmt::format("sample frame {} is not a finite number", i / channels));
         if (std::abs(samples[i]) > AudioClip::kMaxSample)

@@ -13,6 +13,7 @@
 #include "platform/content/load_context.h"
 #include "platform/engine/engine.h"
 #include "platform/files/contained_path.h"
+#include "platform/files/plain_file.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene_node.h"
 
@@ -60,7 +61,7 @@ std::string ResourceCache::Refusal(std::string_view path) const {
     std::string why = MalformedBecause(path);
     if (!why.empty()) return why;
     const Located at = Locate(std::string(path));
-    if (!at.file.empty() && !ResolvesInside(root_, at.file)) return kLeavesRoot;
+    if (!at.file.empty() && !at.opened.IsOpen() && !ResolvesInside(root_, at.file)) return kLeavesRoot;
     return {};
 }
 
@@ -68,25 +69,35 @@ fs::path ResourceCache::FileOf(const std::string& path) const {
     return root_ / (path + ".json");
 }
 
-ResourceCache::Located ResourceCache::Locate(const std::string& checked) const {
-    Located at;
-    at.source = sources_.count(checked) != 0;
-    if (root_.empty()) return at;
-    std::error_code ec;
-    fs::path json = FileOf(checked);
-    if (fs::is_regular_file(json, ec)) {
-        at.file = std::move(json);
-        return at;
-    }
-    at.kind = KindedFileOf(checked, at.file);
-    if (!at.kind) at.file.clear();
-    return at;
-}
-
 struct ResourceCache::FileKind {
     std::string extension;
     ResourceFileReader read;
 };
+
+ResourceCache::Located ResourceCache::Locate(const std::string& checked) const {
+    Located at;
+    at.source = sources_.count(checked) != 0;
+    if (root_.empty()) return at;
+    // A candidate without a link on the way is opened at once, which also proves it inside the root; any
+    // other is only asked whether it is a file, and checked in full before it is read.
+    auto found = [&](fs::path file) {
+        PlainFile opened = PlainFile::Open(file);
+        if (opened.GetState() == PlainFile::State::Missing) return false;
+        std::error_code ec;
+        if (opened.GetState() == PlainFile::State::Unsure && !fs::is_regular_file(file, ec)) return false;
+        at.file = std::move(file);
+        at.opened = std::move(opened);
+        return true;
+    };
+    if (found(FileOf(checked))) return at;
+    for (const FileKind& kind : FileKinds()) {
+        if (found(root_ / (checked + kind.extension))) {
+            at.kind = &kind;
+            return at;
+        }
+    }
+    return at;
+}
 
 std::vector<ResourceCache::FileKind>& ResourceCache::FileKinds() {
     static std::vector<FileKind> kinds;  // filled by static initialisers, so made on first use
@@ -104,28 +115,26 @@ bool ResourceCache::IsKindedExtension(const fs::path& extension) {
                        [&](const FileKind& kind) { return extension == kind.extension; });
 }
 
-const ResourceCache::FileKind* ResourceCache::KindedFileOf(const std::string& path, fs::path& file) const {
-    if (root_.empty()) return nullptr;
-    std::error_code ec;
-    for (const FileKind& kind : FileKinds()) {
-        file = root_ / (path + kind.extension);
-        if (fs::is_regular_file(file, ec)) return &kind;
+std::unique_ptr<Asset> ResourceCache::ReadKindedFile(const FileKind& kind, const Located& at) const {
+    const std::string name = at.file.string();
+    uintmax_t size = at.opened.Size();
+    if (!at.opened.IsOpen()) {
+        std::error_code ec;
+        size = fs::file_size(at.file, ec);
+        if (ec) throw ContentError(name, "", "cannot be read: " + ec.message());
     }
-    return nullptr;
-}
-
-std::unique_ptr<Asset> ResourceCache::ReadKindedFile(const FileKind& kind, const fs::path& file) const {
-    const std::string name = file.string();
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(file, ec);
-    if (ec) throw ContentError(name, "", "cannot be read: " + ec.message());
     if (size > kMaxFileBytes)
         throw ContentError(name, "",
                            fmt::format("holds {} bytes, more than the limit of {}", size, kMaxFileBytes));
-    std::ifstream in(file, std::ios::binary);
     std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        throw ContentError(name, "", "cannot be read");
+    if (at.opened.IsOpen()) {
+        if (!at.opened.ReadExactly(bytes.data(), bytes.size()))
+            throw ContentError(name, "", "cannot be read");
+    } else {
+        std::ifstream in(at.file, std::ios::binary);
+        if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+            throw ContentError(name, "", "cannot be read");
+    }
     return kind.read(name, bytes);
 }
 
@@ -142,8 +151,12 @@ Object* ResourceCache::FindLoaded(std::string_view path) const {
 Json ResourceCache::ReadJson(std::string_view path) const {
     std::string checked = CheckPath(path);
     if (auto it = sources_.find(checked); it != sources_.end()) return it->second;
+    if (root_.empty()) throw ContentError(checked, "", "no such resource");
     fs::path file = FileOf(checked);
-    if (root_.empty() || !fs::is_regular_file(file)) throw ContentError(checked, "", "no such resource");
+    const PlainFile opened = PlainFile::Open(file);
+    if (opened.GetState() == PlainFile::State::Opened) return ReadJsonFile(opened, file.string());
+    if (opened.GetState() == PlainFile::State::Missing || !fs::is_regular_file(file))
+        throw ContentError(checked, "", "no such resource");
     // A link inside the root may still point out of it.
     if (!ResolvesInside(root_, file))
         throw ContentError(file.string(), "", std::string("refused resource path: ") + kLeavesRoot);
@@ -159,11 +172,11 @@ Object* ResourceCache::LoadOrThrow(std::string_view path, std::string* refusal) 
     }
     std::string checked = CheckPath(path);
     if (auto it = loaded_.find(checked); it != loaded_.end()) return it->second.get();
-    const Located at = Locate(checked);
+    Located at = Locate(checked);
     // A link inside the root may still point out of it; asked once, for the refusal or the read.
     std::optional<bool> inside;
     auto leavesRoot = [&] {
-        if (!inside) inside = at.file.empty() || ResolvesInside(root_, at.file);
+        if (!inside) inside = at.file.empty() || at.opened.IsOpen() || ResolvesInside(root_, at.file);
         return !*inside;
     };
     if (refusal && leavesRoot()) {
@@ -176,7 +189,7 @@ Object* ResourceCache::LoadOrThrow(std::string_view path, std::string* refusal) 
     if (!at.source && leavesRoot())
         throw ContentError(at.file.string(), "", std::string("refused resource path: ") + kLeavesRoot);
     if (!at.source && at.kind) {
-        std::unique_ptr<Asset> asset = ReadKindedFile(*at.kind, at.file);
+        std::unique_ptr<Asset> asset = ReadKindedFile(*at.kind, at);
         asset->resourcePath_ = checked;
         asset->SetName(LastComponent(checked));
         asset->OnLoaded();
@@ -185,7 +198,10 @@ Object* ResourceCache::LoadOrThrow(std::string_view path, std::string* refusal) 
         return raw;
     }
     const std::string file = at.source ? checked + ".json" : at.file.string();
-    Json json = at.source ? sources_.find(checked)->second : ReadJsonFile(at.file);
+    Json json = at.source            ? sources_.find(checked)->second
+                : at.opened.IsOpen() ? ReadJsonFile(at.opened, file)
+                                     : ReadJsonFile(at.file);
+    at.opened = PlainFile();  // closed before the resources it names are loaded, each holding its own
     loading_.push_back(checked);
     struct PopLoading {
         std::vector<std::string>& list;

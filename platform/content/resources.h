@@ -9,6 +9,7 @@
 
 #include "platform/content/asset.h"
 #include "platform/core/type_info.h"
+#include "platform/files/plain_file.h"
 
 namespace tumble {
 
@@ -68,20 +69,19 @@ public:
 
 private:
     struct FileKind;
-    // Where a checked path's content is, found with one status call per candidate file.
+    // Where a checked path's content is, found with one call per candidate file.
     struct Located {
         bool source = false;             // an in-memory source is registered at the path
         std::filesystem::path file;      // its JSON file, else a file of a registered kind; empty: none
         const FileKind* kind = nullptr;  // the kind of `file`; null for JSON
+        PlainFile opened;                // `file` opened, which proves it inside the root; else unopened
     };
     static std::vector<FileKind>& FileKinds();
     static bool IsKindedExtension(const std::filesystem::path& extension);
     std::filesystem::path FileOf(const std::string& path) const;
     Located Locate(const std::string& checked) const;
-    // The file of a registered kind at the path (the first kind found), or null when there is none.
-    const FileKind* KindedFileOf(const std::string& path, std::filesystem::path& file) const;
     // Reads a located file once it is known to lie inside the root.
-    std::unique_ptr<Asset> ReadKindedFile(const FileKind& kind, const std::filesystem::path& file) const;
+    std::unique_ptr<Asset> ReadKindedFile(const FileKind& kind, const Located& at) const;
 
     std::filesystem::path root_;
     std::map<std::string, Json, std::less<>> sources_;

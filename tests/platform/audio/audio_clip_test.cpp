@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -74,6 +75,36 @@ TEST_F(AudioClips, AnotherRateIsResampledToTheMixRateKeepingItsLength) {
     for (int i : {0, 1, 2, 1000, 24000, 47000})
         EXPECT_NEAR(clip->Data()[static_cast<size_t>(i)], i / 48000.0f, 1e-5) << "frame " << i;
     EXPECT_FLOAT_EQ(clip->Data().back(), ramp.back()) << "the last frame holds at the end";
+}
+
+// Every output frame of every channel, up and down, against the interpolation written out per frame.
+TEST_F(AudioClips, ResamplingInterpolatesEveryFrameOfEveryChannel) {
+    for (const int64_t channels : {1, 2}) {
+        for (const int32_t rate : {22050, 44100, 44101, 96000, 384000}) {
+            SCOPED_TRACE(::testing::Message() << channels << " channels at " << rate);
+            const int64_t frames = 3001;
+            std::vector<float> source(static_cast<size_t>(frames * channels));
+            for (size_t i = 0; i < source.size(); ++i)
+                source[i] = std::sin(0.37f * static_cast<float>(i)) * (i % 2 ? 0.5f : 1.0f);
+            AudioClip* clip = AudioClip::Create("Clip", static_cast<int32_t>(channels), rate, source);
+            ASSERT_NE(clip, nullptr);
+            const int64_t out = (frames * AudioFormat::kSampleRate + rate - 1) / rate;
+            ASSERT_EQ(clip->Data().size(), static_cast<size_t>(out * channels));
+            for (int64_t i = 0; i < out; ++i) {
+                const int64_t scaled = i * rate;
+                const int64_t j = scaled / AudioFormat::kSampleRate;
+                const int64_t k = std::min(j + 1, frames - 1);
+                const float frac = static_cast<float>(scaled % AudioFormat::kSampleRate) /
+                                   static_cast<float>(AudioFormat::kSampleRate);
+                for (int64_t c = 0; c < channels; ++c) {
+                    const float a = source[static_cast<size_t>(j * channels + c)];
+                    const float b = source[static_cast<size_t>(k * channels + c)];
+                    ASSERT_EQ(clip->Data()[static_cast<size_t>(i * channels + c)], a + (b - a) * frac)
+                        << "frame " << i << " channel " << c;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(AudioClips, AnOggVorbisFileLoadsToo) {
@@ -187,7 +218,14 @@ TEST_F(AudioClips, ClipsMadeAtRunTimeAreCheckedLikeFiles) {
     EXPECT_EQ(made->channels(), 2);
     EXPECT_EQ(AudioClip::Create("Odd", 2, 48000, {0.1f, 0.2f, 0.3f}), nullptr);
     EXPECT_EQ(AudioClip::Create("Slow", 1, 10, {0.1f}), nullptr);
-    EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
+    // Past the largest sample either way, after samples that are fine, the first bad one is named.
+    EXPECT_EQ(AudioClip::Create("Loud", 2, 48000, {0.1f, 16.0f, -16.0f, 0.2f, 0.3f, -16.5f, 20.0f, 0.0f}),
+              nullptr);
+    EXPECT_EQ(AudioClip::Create("Low", 1, 48000, {-0.5f, -1.0f, -16.25f}), nullptr);
+    const std::vector<std::string> errors = log.Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[2], "Loud: sample frame 2 is -16.5, beyond the largest sample, 16");
+    EXPECT_EQ(errors[3], "Low: sample frame 2 is -16.25, beyond the largest sample, 16");
 }
 
 TEST_F(AudioClips, TheWavWriterWritesWhatAClipReadsBackAndClips) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -560,6 +563,56 @@ TEST(ContentFiles, FilesUnderTheRootLoadAndLinksOutOfItAreRefused) {
         ASSERT_EQ(errors.size(), 2u);
         EXPECT_NE(errors[0].find("leaves the resource root"), std::string::npos);
         EXPECT_NE(errors[1].find("Broken.json: is not valid JSON"), std::string::npos);
+    }
+    fs::remove_all(base);
+}
+
+// Files are opened at once when no link lies on their way; a link anywhere sends them to the full check,
+// which lets those that stay inside the root through and refuses the others, for assets and scenes alike.
+TEST(ContentFiles, LinksAnywhereOnThePathAreFollowedAndMustStayInside) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("tumble-content-links-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    const fs::path root = base / "root";
+    fs::create_directories(root / "Real");
+    fs::create_directories(root / "Data");
+    fs::create_directories(root / "Scenes");
+    fs::create_directories(base / "outside");
+    std::ofstream(root / "Real" / "A.json") << R"({"type": "Palette", "mood": 5})";
+    std::ofstream(base / "outside" / "Secret.json") << R"({"type": "Palette"})";
+    std::ofstream(base / "outside" / "Scene.json") << R"({"nodes": []})";
+    fs::create_directory_symlink(root / "Real", root / "Linked");
+    fs::create_symlink(fs::path("..") / "Real" / "A.json", root / "Data" / "Alias.json");
+    fs::create_directory_symlink(base / "outside", root / "Away");
+    fs::create_symlink(base / "outside" / "Scene.json", root / "Scenes" / "Out.json");
+    ASSERT_EQ(::mkfifo((root / "Data" / "Pipe.json").c_str(), 0600), 0);
+    {
+        Engine engine(EngineSettings{.contentRoot = root});
+        LogCapture log;
+        for (const char* inside : {"Real/A", "Linked/A", "Data/Alias"}) {
+            auto* palette = Resources::Load<Palette>(inside);
+            ASSERT_NE(palette, nullptr) << inside;
+            EXPECT_EQ(palette->mood, Mood::Angry) << inside;
+        }
+        EXPECT_EQ(engine.Resources().ReadJson("Linked/A")["mood"], 5);
+        EXPECT_TRUE(log.Lines(LogLevel::Error).empty()) << ::testing::PrintToString(log.Lines());
+        EXPECT_EQ(Resources::Load<Palette>("Away/Secret"), nullptr);
+        const std::vector<std::string> errors = log.Lines(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], (root / "Away" / "Secret.json").string() +
+                                 ": refused resource path: it leaves the resource root");
+        try {
+            engine.Resources().ReadJson("Scenes/Out");
+            ADD_FAILURE() << "a scene outside the root was read";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), (root / "Scenes" / "Out.json").string() +
+                                                 ": refused resource path: it leaves the resource root");
+        }
+        // Not a file: nothing there, and the open does not wait for a writer.
+        EXPECT_FALSE(engine.Resources().Exists("Data/Pipe"));
+        EXPECT_EQ(Resources::LoadObject("Data/Pipe"), nullptr);
+        EXPECT_EQ(engine.Resources().Refusal("Away/Secret"), "it leaves the resource root");
+        EXPECT_EQ(engine.Resources().Refusal("Linked/A"), "");
     }
     fs::remove_all(base);
 }

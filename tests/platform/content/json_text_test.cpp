@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -84,6 +85,133 @@ TEST(JsonText, TextAtTheLimitsReadsAsTheLibraryWouldReadIt) {
     const Json ordered = ParseJsonText(members, "members");
     EXPECT_EQ(ordered, Json::parse(members));
     EXPECT_EQ(ordered.dump(), Json::parse(members).dump());
+}
+
+// The same document down to the kinds of its numbers (equality takes 1, 1u and 1.0 for one another).
+void ExpectSameDocument(const Json& read, const Json& expected, const std::string& where = "") {
+    ASSERT_EQ(read.type(), expected.type()) << where;
+    if (read.is_object()) {
+        ASSERT_EQ(read.size(), expected.size()) << where;
+        auto b = expected.begin();
+        for (auto a = read.begin(); a != read.end(); ++a, ++b) {
+            ASSERT_EQ(a.key(), b.key()) << where;
+            ExpectSameDocument(a.value(), b.value(), where + "/" + a.key());
+        }
+    } else if (read.is_array()) {
+        ASSERT_EQ(read.size(), expected.size()) << where;
+        for (size_t i = 0; i < read.size(); ++i)
+            ExpectSameDocument(read[i], expected[i], where + "/" + std::to_string(i));
+    } else if (read.is_number_float()) {
+        EXPECT_EQ(std::signbit(read.get<double>()), std::signbit(expected.get<double>())) << where;
+        EXPECT_EQ(read, expected) << where;
+    } else {
+        EXPECT_EQ(read, expected) << where;
+    }
+}
+
+TEST(JsonText, EveryFormOfValueReadsAsTheLibraryReadsIt) {
+    const std::string texts[] = {
+        "0",
+        "-0",
+        "-0.0",
+        "7",
+        "-7",
+        "1.5",
+        "-2.25e-3",
+        "1E5",
+        "1e+5",
+        "6.02214076e23",
+        "0.1",
+        "5e-324",
+        "9223372036854775807",
+        "9223372036854775808",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "18446744073709551615",
+        "18446744073709551616",
+        "123456789012345678901234567890",
+        "1e-400",
+        "true",
+        "false",
+        "null",
+        "\"\"",
+        " \t\r\n [ 1 , 2 ] \n",
+        R"("\" \\ \/ \b \f \n \r \t \u0041 \u00e9 \u20AC \ud83d\ude00 \u0000 end")",
+        "\"plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xe4\xb8\xad\xe6\x96\x87 \xed\x9f\xbf "
+        "\xf4\x8f\xbf\xbf\"",
+        R"({"a": {"b": [{}, [], [[]], {"c": null}]}, "d": "e", "a": 3, "f": [1, 2.0, -3, "4"]})",
+        R"({"x": 1, "y": {"x": 2, "x": [3], "z": {}}, "x": {"again": [true, false]}})",
+        "\xef\xbb\xbf{\"after a byte-order mark\": 1}",
+        // Long runs, read several bytes at a time, with what ends a run at every place within eight bytes.
+        "\"0123456789abcdef\\\"0123456\\n789\xc3\xa9xyz01234567\xe4\xb8\xad\"",
+        "{\"an indented member\":\n                [1,\n                 2],\t\r\n        \"b\":        3}",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        ExpectSameDocument(ParseJsonText(text, "case"), Json::parse(text));
+    }
+    const std::string withNul("[1]\0[2]", 7);
+    ExpectSameDocument(ParseJsonText(withNul, "nul"), Json::parse(withNul));
+}
+
+// Text the library refuses is refused with the library's own reason, however far a faster reading got.
+TEST(JsonText, EveryFaultIsTheLibrarysFault) {
+    const std::string texts[] = {
+        "01",
+        "1.",
+        ".5",
+        "1e",
+        "-",
+        "+1",
+        "1.5e+",
+        "NaN",
+        "-Infinity",
+        "tru",
+        "nul",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{a: 1}",
+        "[1 2]",
+        "\"open",
+        "\"tab\there\"",
+        "\"\\x\"",
+        "\"\\u12g4\"",
+        "\"\\ud83d\"",
+        "\"\\ud83d\\u0041\"",
+        "\"\\ude00\"",
+        "\"\xc0\xaf\"",
+        "\"\xe0\x80\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xe2\x82\"",
+        "\"\x80\"",
+        "[1] [2]",
+        "{\"a\": [1, 2}",
+        "\xef\xbb{}",
+        "\"0123456789abc\x01" "def\"",
+        "\"0123456789abcdefgh\xff\"",
+        "\"01234567\x1f\"",
+        "\"0123456789abcdefg",
+        "[1,        ]",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string expected;
+        try {
+            const Json read = Json::parse(text);
+            ADD_FAILURE() << "the library reads " << read.dump();
+            continue;
+        } catch (const Json::exception& e) {
+            expected = e.what();
+        }
+        try {
+            ParseJsonText(text, "Data/Broken.json");
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.Message(), "is not valid JSON (" + expected + ")");
+        }
+    }
 }
 
 TEST(JsonText, AFileIsReadWholeOrRefusedAsUnreadable) {
