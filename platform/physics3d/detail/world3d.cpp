@@ -117,8 +117,22 @@ bool Better(const QueryHit3D& a, const QueryHit3D& b) {
 
 }  // namespace
 
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and collision algorithms, about 3.6 MB made when a
+// level's first body enters; a level of boxes uses a few dozen. Past the pool Bullet takes blocks from its
+// allocation hook, which keeps them for reuse.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
+}  // namespace
+
 World3D::World3D()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
