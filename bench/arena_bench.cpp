@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "arena/fighter_driver.h"
-#include "bench/allocation_counter.h"
+#include "bench/fight_frames.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -83,20 +83,7 @@ void RunArena(benchmark::State& state, bool fighting) {
             d->SetEnabled(false);
     for (int i = 0; i < 250; ++i)
         arena.engine.Frame(0.02f);
-    const size_t nodesBefore = arena.engine.ActiveScene().Roots().size();
-    const size_t before = bench::Allocations();
-    for (auto _ : state)
-        arena.engine.Frame(0.02f);
-    state.counters["allocations/frame"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
-    // Every hit and every charge places a new, empty effect object that nobody removes; each is a node of
-    // its own on the heap, the one allocation a steady fight keeps making.
-    state.counters["effect_objects/frame"] =
-        benchmark::Counter(static_cast<double>(arena.engine.ActiveScene().Roots().size() - nodesBefore),
-                           benchmark::Counter::kAvgIterations);
-    state.counters["per_entity"] =
-        benchmark::Counter(static_cast<double>(pairs * 2),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::MeasureFightFrames(state, arena.engine, pairs * 2, [&] { arena.engine.Frame(0.02f); });
 }
 
 void BM_ArenaFightFrame(benchmark::State& state) {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "bench/allocation_counter.h"
+#include "bench/fight_frames.h"
 #include "entities/entity.h"
 #include "platform/content/resources.h"
 #include "platform/engine/engine.h"
@@ -92,19 +92,8 @@ void RunFight(benchmark::State& state, bool attacking) {
     Fight fight(pairs);
     for (int i = 0; i < 50; ++i)
         attacking ? fight.Step() : fight.engine.Frame(0.02f);
-    const size_t nodesBefore = fight.engine.ActiveScene().Roots().size();
-    const size_t before = bench::Allocations();
-    for (auto _ : state)
-        attacking ? fight.Step() : fight.engine.Frame(0.02f);
-    state.counters["allocations/frame"] = benchmark::Counter(
-        static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
-    // A hit places a new, empty effect object that nobody removes: a node of its own on the heap.
-    state.counters["effect_objects/frame"] =
-        benchmark::Counter(static_cast<double>(fight.engine.ActiveScene().Roots().size() - nodesBefore),
-                           benchmark::Counter::kAvgIterations);
-    state.counters["per_entity"] =
-        benchmark::Counter(static_cast<double>(pairs * 2),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::MeasureFightFrames(state, fight.engine, pairs * 2,
+                              [&] { attacking ? fight.Step() : fight.engine.Frame(0.02f); });
 }
 
 void BM_WeaponFightFrame(benchmark::State& state) {
