@@ -30,8 +30,14 @@ void FighterDriver::OnFrame() {
     if (IsDead() && !dynamic_cast<FighterDeadState*>(fsm_.CurState())) {
         Stop();
         fsm_.SwitchState<FighterDeadState>();
+        if (!self) return;
     }
     fsm_.OnUpdate(Time::deltaTime());
+}
+
+void FighterDriver::OnDestroyed() {
+    if (auto* attack = dynamic_cast<FighterAttackState*>(fsm_.CurState())) attack->Unhook();
+    Component::OnDestroyed();
 }
 
 Weapon* FighterDriver::WeaponAt(int32_t slot) const {
@@ -91,10 +97,15 @@ void FighterAttackState::OnUpdate() {
     }
 }
 
+void FighterAttackState::Unhook() {
+    if (Weapon* weapon = weapon_.get())
+        if (WeaponAnimationEventHandler* relay = weapon->AnimEventHandler())
+            relay->OnFinish.Remove(Delegate<void()>::Bind<&FighterAttackState::OnFinished>(this));
+}
+
 void FighterAttackState::OnExit() {
     if (!weapon_) return;
-    if (WeaponAnimationEventHandler* relay = weapon_->AnimEventHandler())
-        relay->OnFinish.Remove(Delegate<void()>::Bind<&FighterAttackState::OnFinished>(this));
+    Unhook();
     const Ref<Weapon> weapon = weapon_;
     weapon_ = nullptr;
     weapon->OnExit();

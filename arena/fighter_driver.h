@@ -41,6 +41,9 @@ public:
 protected:
     void OnStart() override;
     void OnFrame() override;
+    // A driver destroyed mid-attack takes its attack state's handler off the weapon's relay, which may
+    // outlive it.
+    void OnDestroyed() override;
 
 private:
     TUMBLE_REGISTERED(FighterDriver);
@@ -59,6 +62,8 @@ public:
     void OnUpdate() override;
     void OnExit() override;
     int32_t Slot() const { return slot_; }
+    // Stops hearing the weapon's finish.
+    void Unhook();
 
 private:
     void OnFinished() { finished_ = true; }

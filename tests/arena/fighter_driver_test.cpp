@@ -13,6 +13,7 @@
 #include "platform/scene/scene_node.h"
 #include "support/engine_fixture.h"
 #include "weapons/weapon.h"
+#include "weapons/weapon_animation_event_handler.h"
 
 namespace tumble {
 namespace {
@@ -63,6 +64,22 @@ protected:
         }
     }
 };
+
+// The weapon's relay outlives a driver destroyed mid-swing: its finish then reaches nobody (under ASan a
+// handler left behind would read the freed attack state).
+TEST_F(ArenaFightTest, ADriverDestroyedMidSwingLeavesNoHandlerOnTheWeaponsRelay) {
+    Sideline();
+    Weapon* sword = hero->WeaponAt(0);
+    ASSERT_NE(sword, nullptr);
+    Press(KeyCode::J);
+    ASSERT_TRUE(Attacking(*hero));
+    WeaponAnimationEventHandler* relay = sword->AnimEventHandler();
+    ASSERT_NE(relay, nullptr);
+    DestroyImmediate(hero);
+    relay->OnFinish.Invoke();
+    EXPECT_TRUE(sword->Node().ActiveSelf()) << "nobody left to end the swing";
+    Frames(30);
+}
 
 TEST_F(ArenaFightTest, AttackKeyRunsTheSwordsThreeHitComboOnePressAtATime) {
     Sideline();
